@@ -1,0 +1,32 @@
+# soundsetup_subsystem(NAME folder [DEPS ...]): a static library of the folder's sources; its tests
+# (*_test.cpp) go into the one test binary. Files named entry_*.cpp are program entry points and
+# belong to no library.
+function(soundsetup_subsystem name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE soundsetup_warnings)
+  if(SOUNDSETUP_TESTS AND ARG_TESTS)
+    target_sources(soundsetup_tests PRIVATE ${ARG_TESTS})
+    target_link_libraries(soundsetup_tests PRIVATE ${name})
+  endif()
+endfunction()
+
+# Sources and tests of the given folders (relative to the caller's), by the naming rule above.
+function(soundsetup_collect sources_var tests_var)
+  set(sources)
+  set(tests)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    foreach(file ${found})
+      get_filename_component(base ${file} NAME)
+      if(base MATCHES "_test\\.cpp$")
+        list(APPEND tests ${file})
+      elseif(NOT base MATCHES "^entry_")
+        list(APPEND sources ${file})
+      endif()
+    endforeach()
+  endforeach()
+  set(${sources_var} ${sources} PARENT_SCOPE)
+  set(${tests_var} ${tests} PARENT_SCOPE)
+endfunction()

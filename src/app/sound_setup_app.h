@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/win_app.h"
+
+// The application: one confirmed run registers the sounds of every installed aircraft in the game's
+// 3D sound list. It holds no data; its operations are members only because the application class
+// is where the run starts.
+class CSoundSetupApp : public CWinApp {
+ public:
+  CSoundSetupApp();
+  ~CSoundSetupApp() override;
+
+  // Runs the configuration once and returns false, so that the start-up exits instead of waiting
+  // for messages.
+  bool InitInstance() override;
+
+  // The question, the two phases in order, the closing message.
+  void RunConfiguration();
+
+  // Phase 1: restores flight\soundlist.ini from the game's catalog when it is missing.
+  void ProvisionSoundList();
+  // Phase 2: hands every folder under Objects\Aircraft\ to RegisterAircraftSounds.
+  void ScanAircraftFolders();
+  // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash.
+  void RegisterAircraftSounds(std::string folderPath);
+};
+
+// The question asked before anything is read or written, and the closing message.
+extern const char kConfirmationText[];
+extern const char kCompletionText[];

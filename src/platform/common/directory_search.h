@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/file_find.h"
+
+namespace platform {
+
+// The system's open directory search behind CFileFind; each platform defines it.
+class DirectorySearch {
+ public:
+  // Starts a search for searchText and puts its first entry into first. Null when the search
+  // cannot start or nothing matches.
+  static std::unique_ptr<DirectorySearch> Start(const std::string& searchText, FoundEntry& first);
+  ~DirectorySearch();
+  DirectorySearch(const DirectorySearch&) = delete;
+  DirectorySearch& operator=(const DirectorySearch&) = delete;
+
+  // Fetches the next entry; false at the end of the listing or when the fetch fails.
+  bool Next(FoundEntry& entry);
+
+  struct State;  // defined by each platform
+
+ private:
+  explicit DirectorySearch(std::unique_ptr<State> state);
+  std::unique_ptr<State> m_state;
+};
+
+// The full-path form of path, as the system completes a relative path (Windows form).
+std::string FullPathName(const std::string& path);
+
+// Platform preparation before the application starts (on Windows: no system error boxes for
+// unreachable drives or files).
+void PrepareProcess();
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/file_find.h"
+
+#include "common/directory_search.h"
+
+CFileFind::CFileFind() = default;
+CFileFind::~CFileFind() { Close(); }
+
+bool CFileFind::FindFile(const std::string& searchText) {
+  Close();
+  std::unique_ptr<platform::DirectorySearch> search =
+      platform::DirectorySearch::Start(searchText, m_ahead);
+  if (!search) return false;
+  m_search = std::move(search);
+  m_hasAhead = true;
+  std::string full = platform::FullPathName(searchText);
+  std::size_t cut = full.find_last_of("\\/");
+  m_folder = cut == std::string::npos ? std::string() : full.substr(0, cut);
+  return true;
+}
+
+bool CFileFind::FindNextFile() {
+  if (!m_search || !m_hasAhead) return false;
+  m_current = std::move(m_ahead);
+  m_hasCurrent = true;
+  m_ahead = platform::FoundEntry{};
+  m_hasAhead = m_search->Next(m_ahead);
+  return m_hasAhead;
+}
+
+bool CFileFind::MatchesMask(unsigned long mask) const {
+  return m_hasCurrent && (m_current.attributes & mask) != 0;
+}
+
+bool CFileFind::IsDots() const {
+  return MatchesMask(FILE_ATTRIBUTE_DIRECTORY) &&
+         (m_current.name == "." || m_current.name == "..");
+}
+
+std::string CFileFind::GetFileName() const { return m_hasCurrent ? m_current.name : std::string(); }
+
+std::string CFileFind::GetFilePath() const {
+  std::string path = m_folder;
+  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
+  return path + GetFileName();
+}
+
+void CFileFind::Close() {
+  m_search.reset();
+  m_folder.clear();
+  m_current = m_ahead = platform::FoundEntry{};
+  m_hasCurrent = m_hasAhead = false;
+}

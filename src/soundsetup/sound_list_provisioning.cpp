@@ -1,0 +1,3 @@
+#include "app/sound_setup_app.h"
+
+void CSoundSetupApp::ProvisionSoundList() {}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+// A fresh folder for one test, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return m_path; }
+  // A path below the folder, from a relative path written with "/".
+  std::filesystem::path operator/(std::string_view relative) const;
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// The path as the product names it: Windows form, "\" separators (on POSIX, /tmp/x is \tmp\x).
+std::string ProductPath(const std::filesystem::path& path);
+
+// Whole-file helpers for fixtures; they create missing parent folders when writing.
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+std::string ReadBytes(const std::filesystem::path& path);
+
+}  // namespace testing_support
