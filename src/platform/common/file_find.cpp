@@ -32,8 +32,7 @@ bool CFileFind::MatchesMask(unsigned long mask) const {
 }
 
 bool CFileFind::IsDots() const {
-  return MatchesMask(FILE_ATTRIBUTE_DIRECTORY) &&
-         (m_current.name == "." || m_current.name == "..");
+  return MatchesMask(FILE_ATTRIBUTE_DIRECTORY) && (m_current.name == "." || m_current.name == "..");
 }
 
 std::string CFileFind::GetFileName() const { return m_hasCurrent ? m_current.name : std::string(); }

@@ -21,5 +21,6 @@ unsigned CompleteMessageBoxType(unsigned type) {
 int AfxMessageBox(const char* text, unsigned type, unsigned /*helpId*/) {
   const CWinApp* app = AfxGetApp();
   const std::string caption = app != nullptr ? app->GetAppTitle() : std::string();
-  return platform::ShowMessageBox(caption, text != nullptr ? text : "", CompleteMessageBoxType(type));
+  return platform::ShowMessageBox(caption, text != nullptr ? text : "",
+                                  CompleteMessageBoxType(type));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A seam for tests: makes a chosen call of the platform's file reading and writing fail, so that
-// tests can show that an interrupted save or a failing read loses nothing. The product never arms it.
+// tests can show that an interrupted save or a failing read loses nothing. The product never arms
+// it.
 namespace platform::fault {
 
 enum class Step { kRead, kWrite, kFlush, kRename };

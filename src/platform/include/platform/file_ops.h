@@ -13,7 +13,8 @@ bool RemoveFile(const std::string& path);
 // a crash is recognisable), which is flushed to disk and then renamed over the target. The target
 // keeps its permissions; a symbolic link is followed and its target replaced; a missing target is
 // created under the name as written unless a file whose name matches without regard to case
-// exists. On any failure the target is unchanged, the temporary file is removed and the result is false.
+// exists. On any failure the target is unchanged, the temporary file is removed and the result is
+// false.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

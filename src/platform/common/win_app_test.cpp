@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "platform/message_box.h"
+#include "platform/module_path.h"
+#include "platform/win_app.h"
+
+namespace {
+
+TEST(AppTitle, IsTheExecutablesNameWithoutItsExtension) {
+  struct Case {
+    const char* module;
+    const char* title;
+  } cases[] = {
+      {"C:\\Games\\Sim\\setup.exe", "setup"},
+      {"C:\\Games\\Sim\\soundsetup.exe", "soundsetup"},
+      {"\\\\server\\share\\My.Tool.exe", "My.Tool"},
+      {"D:/mixed/slashes/Hangar.EXE", "Hangar"},
+      {"C:setup.exe", "setup"},
+      {"\\home\\u\\sim.d\\soundsetup", "soundsetup"},  // a dot in a folder name cuts nothing
+      {"soundsetup", "soundsetup"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DeriveAppTitle(c.module), c.title) << c.module;
+}
+
+TEST(MessageBoxType, GetsTheExclamationIconWhenItNamesNone) {
+  struct Case {
+    unsigned asked;
+    unsigned shown;
+  } cases[] = {
+      {MB_YESNO, 0x34},
+      {MB_OK, 0x30},
+      {MB_OKCANCEL, 0x31},
+      {MB_YESNOCANCEL, 0x33},
+      {MB_ABORTRETRYIGNORE, 0x02},  // other button sets stay without an icon
+      {MB_RETRYCANCEL, 0x05},
+      {MB_ICONINFORMATION, 0x40},  // an icon already named stays
+      {MB_YESNO | MB_ICONQUESTION, 0x24},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompleteMessageBoxType(c.asked), c.shown) << c.asked;
+}
+
+class RecordingApp : public CWinApp {
+ public:
+  explicit RecordingApp(const char* name = nullptr) : CWinApp(name) {}
+  bool InitInstance() override {
+    calls += "init(" + GetAppTitle() + ")";
+    return false;
+  }
+  int ExitInstance() override {
+    calls += " exit";
+    return 5;  // the process ends with 0 whatever this says
+  }
+  std::string calls;
+};
+
+TEST(StartUp, DerivesTheTitleRunsInitInstanceThenExitInstanceAndEndsWithZero) {
+  platform::SetModuleFilePathForTesting("C:\\Games\\Sim\\Hangar.exe");
+  {
+    RecordingApp app;
+    EXPECT_EQ(AfxGetApp(), &app);
+    EXPECT_EQ(AfxRunApplication(), 0);
+    EXPECT_EQ(app.calls, "init(Hangar) exit");
+  }
+  EXPECT_EQ(AfxGetApp(), nullptr);
+  {
+    RecordingApp named("Given");
+    EXPECT_EQ(AfxRunApplication(), 0);
+    EXPECT_EQ(named.calls, "init(Given) exit");
+  }
+  platform::SetModuleFilePathForTesting("");
+}
+
+}  // namespace

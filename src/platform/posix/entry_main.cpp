@@ -1,0 +1,4 @@
+#include "platform/win_app.h"
+
+// The command line is ignored.
+int main() { return AfxRunApplication(); }

@@ -1,0 +1,93 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/fault_injection.h"
+#include "platform/file.h"
+#include "posix/windows_path.h"
+
+namespace {
+constexpr std::intptr_t kClosed = -1;
+
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+}  // namespace
+
+CFile::CFile() : m_handle(kClosed) {}
+
+CFile::~CFile() { Close(); }
+
+bool CFile::Open(const std::string& path, unsigned flags) {
+  Close();
+  int access = O_RDONLY;
+  if ((flags & 0x3u) == modeWrite) access = O_WRONLY;
+  if ((flags & 0x3u) == modeReadWrite) access = O_RDWR;
+  int openFlags = access | O_CLOEXEC;
+  std::optional<std::string> resolved;
+  if ((flags & modeCreate) != 0) {
+    resolved = platform::posix::ResolveForCreate(path);
+    openFlags |= O_CREAT;
+    if ((flags & modeNoTruncate) == 0) openFlags |= O_TRUNC;
+  } else {
+    resolved = platform::posix::ResolveExisting(path);
+  }
+  if (!resolved) return false;
+  // Sharing modes have no counterpart here: POSIX has no mandatory locks.
+  int fd;
+  do {
+    fd = ::open(resolved->c_str(), openFlags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  m_handle = fd;
+  return true;
+}
+
+bool CFile::IsOpen() const { return m_handle != kClosed; }
+
+std::int64_t CFile::Read(void* buffer, std::size_t count) {
+  if (!IsOpen() || platform::fault::ShouldFail(platform::fault::Step::kRead)) return -1;
+  ssize_t got;
+  do {
+    got = ::read(Descriptor(m_handle), buffer, count);
+  } while (got < 0 && errno == EINTR);
+  return got < 0 ? -1 : static_cast<std::int64_t>(got);
+}
+
+bool CFile::Write(const void* buffer, std::size_t count) {
+  if (!IsOpen() || platform::fault::ShouldFail(platform::fault::Step::kWrite)) return false;
+  const char* bytes = static_cast<const char*>(buffer);
+  while (count > 0) {
+    const ssize_t put = ::write(Descriptor(m_handle), bytes, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    count -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
+  if (!IsOpen()) return -1;
+  const int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
+  const off_t position = ::lseek(Descriptor(m_handle), static_cast<off_t>(offset), whence);
+  return position < 0 ? -1 : static_cast<std::int64_t>(position);
+}
+
+std::int64_t CFile::GetLength() const {
+  struct stat info;
+  if (!IsOpen() || ::fstat(Descriptor(m_handle), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+void CFile::Close() {
+  if (!IsOpen()) return;
+  ::close(Descriptor(m_handle));
+  m_handle = kClosed;
+}

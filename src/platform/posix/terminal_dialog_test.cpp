@@ -1,0 +1,59 @@
+#include "posix/terminal_dialog.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/message_box.h"
+
+namespace {
+
+struct Outcome {
+  int result;
+  std::string shown;
+};
+
+Outcome Show(const char* text, unsigned type, std::string input, bool endInput = false) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
+      endInput ? std::tmpfile() : fmemopen(input.data(), input.size(), "r"), std::fclose);
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  const int result = platform::posix::ShowTerminalDialog("soundsetup", text, type, in.get(), out);
+  std::fclose(out);
+  std::string shown(buffer, size);
+  std::free(buffer);
+  return {result, shown};
+}
+
+TEST(TerminalDialog, OnlyAnEmptyLineOrYesProceeds) {
+  struct Case {
+    const char* input;
+    int result;
+  } cases[] = {
+      {"\n", IDYES},   {"y\n", IDYES}, {"YES\n", IDYES}, {"Yes\n", IDYES}, {"  y \n", IDYES},
+      {"\r\n", IDYES}, {"n\n", IDNO},  {"no\n", IDNO},   {"yep\n", IDNO},  {"x\n", IDNO},
+      {"nY\n", IDNO},  {"y", IDYES},   {"", IDNO},  // end of input is No
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Show("Go?", MB_YESNO | MB_ICONEXCLAMATION, c.input).result, c.result)
+        << '"' << c.input << '"';
+  }
+  EXPECT_EQ(Show("Go?", MB_YESNO, "", /*endInput=*/true).result, IDNO);
+}
+
+TEST(TerminalDialog, ShowsCaptionAndTextWithEachLineBreakOnce) {
+  const Outcome outcome = Show("one\n\rtwo\r\nthree\nfour", MB_YESNO, "n\n");
+  EXPECT_EQ(outcome.shown, "== soundsetup ==\none\ntwo\nthree\nfour\nYes/No [Yes]: \n");
+}
+
+TEST(TerminalDialog, AnAcknowledgementWaitsForALineOrTheEnd) {
+  EXPECT_EQ(Show("Done", MB_ICONINFORMATION, "\n").result, IDOK);
+  EXPECT_EQ(Show("Done", MB_ICONINFORMATION, "anything\n").result, IDOK);
+  EXPECT_EQ(Show("Done", MB_ICONINFORMATION, "", true).result, IDOK);
+  EXPECT_EQ(Show("Done", MB_ICONINFORMATION, "\n").shown,
+            "== soundsetup ==\nDone\nPress Enter: \n");
+}
+
+}  // namespace
