@@ -1,0 +1,37 @@
+# Shared by the whole-program test scripts: a scratch folder, snapshots of a tree, checks.
+# The scripts get SOUNDSETUP_EXE, SOUNDSETUP_BUILD, SOUNDSETUP_SOURCE from the test runner.
+set -euo pipefail
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/soundsetup-e2e.XXXXXX")
+trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Every file and folder below $1 with its content's checksum, one line each, sorted.
+snapshot() {
+  (cd "$1" && find . -print0 | sort -z | while IFS= read -r -d '' path; do
+    if [ -f "$path" ] && [ ! -L "$path" ]; then
+      printf '%s %s\n' "$(sha256sum < "$path" | cut -c1-16)" "$path"
+    else
+      printf 'dir-or-link %s\n' "$path"
+    fi
+  done)
+}
+
+expect_eq() {  # expect_eq ACTUAL EXPECTED WHAT
+  if [ "$1" != "$2" ]; then
+    fail "$3: expected [$2], got [$1]"
+  fi
+}
+
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+  fi
+  echo "all checks passed"
+}
