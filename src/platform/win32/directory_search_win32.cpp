@@ -1,0 +1,76 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+// <windows.h> would rename CFileFind::FindNextFile in this file only.
+#undef FindNextFile
+
+#include "common/directory_search.h"
+
+namespace platform {
+
+struct DirectorySearch::State {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+namespace {
+
+void TakeEntry(const WIN32_FIND_DATAA& data, FoundEntry& entry) {
+  entry.name = data.cFileName;
+  entry.attributes = data.dwFileAttributes;
+}
+
+}  // namespace
+
+std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searchText,
+                                                        FoundEntry& first) {
+  // The search names an entry; a text ending with a separator names none. A text that does not
+  // fit the system's path buffer is refused as Windows refuses it, whatever Wine would allow.
+  if (searchText.empty() || searchText.size() >= MAX_PATH) return nullptr;
+  if (searchText.back() == '\\' || searchText.back() == '/') return nullptr;
+  WIN32_FIND_DATAA data;
+  HANDLE handle = FindFirstFileA(searchText.c_str(), &data);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  TakeEntry(data, first);
+  auto state = std::make_unique<State>();
+  state->handle = handle;
+  return std::unique_ptr<DirectorySearch>(new DirectorySearch(std::move(state)));
+}
+
+DirectorySearch::DirectorySearch(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+DirectorySearch::~DirectorySearch() {
+  if (m_state && m_state->handle != INVALID_HANDLE_VALUE) FindClose(m_state->handle);
+}
+
+bool DirectorySearch::Next(FoundEntry& entry) {
+  WIN32_FIND_DATAA data;
+  if (!FindNextFileA(m_state->handle, &data)) return false;
+  TakeEntry(data, entry);
+  return true;
+}
+
+std::string FullPathName(const std::string& path) {
+  if (path.empty()) return path;
+  std::string buffer(MAX_PATH, '\0');
+  // The system gives the size it needs when the buffer is too small; a path that keeps growing
+  // between calls is given up after a few rounds.
+  for (int round = 0; round < 8; ++round) {
+    const DWORD length =
+        GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0) return path;
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return buffer;
+    }
+    buffer.assign(length, '\0');
+  }
+  return path;
+}
+
+void PrepareProcess() {
+  // An unreachable drive or file makes the call fail instead of asking the player in a system box.
+  const UINT previous = SetErrorMode(0);
+  SetErrorMode(previous | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+}
+
+}  // namespace platform

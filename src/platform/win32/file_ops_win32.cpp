@@ -1,0 +1,126 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <cstdio>
+#include <limits>
+#include <random>
+
+#include "platform/fault_injection.h"
+#include "platform/file_ops.h"
+
+namespace platform {
+
+namespace {
+
+using fault::ShouldFail;
+using fault::Step;
+
+// Another program (an antivirus scanner, an indexer) may hold the sound list for a moment after
+// it changed: the rename is tried again for about 100 ms before the save gives up.
+constexpr int kRenameRetries = 5;
+constexpr DWORD kRenamePauseMs = 20;
+
+constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+std::string RandomSuffix() {
+  static std::random_device device;
+  static std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                                   GetCurrentProcessId());
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
+  return text;
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > std::numeric_limits<DWORD>::max() / 2
+                            ? std::numeric_limits<DWORD>::max() / 2
+                            : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+// The file a link at path points to, in the system's own full form; false when it cannot be
+// told.
+bool FinalPath(const std::string& path, std::string& finalPath) {
+  HANDLE handle =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  std::string buffer(MAX_PATH, '\0');
+  DWORD length = 0;
+  for (int round = 0; round < 4; ++round) {
+    length = GetFinalPathNameByHandleA(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length < buffer.size()) break;
+    buffer.assign(length + 1, '\0');
+  }
+  CloseHandle(handle);
+  if (length == 0 || length >= buffer.size()) return false;
+  buffer.resize(length);
+  finalPath = std::move(buffer);
+  return true;
+}
+
+bool IsMomentaryRefusal(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_LOCK_VIOLATION;
+}
+
+bool MoveOver(const std::string& from, const std::string& to) {
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    if (!IsMomentaryRefusal(GetLastError()) || attempt >= kRenameRetries) return false;
+    Sleep(kRenamePauseMs);
+  }
+}
+
+}  // namespace
+
+bool RemoveFile(const std::string& path) {
+  return !path.empty() && DeleteFileA(path.c_str()) != FALSE;
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
+  std::string target = path;
+  DWORD newAttributes = FILE_ATTRIBUTE_NORMAL;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // A folder is never replaced, and a file the player made read-only stays as it is.
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) return false;
+    // The rename would replace a link itself: the file it points to is the one to replace.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !FinalPath(path, target)) return false;
+    if ((attributes & kCarriedAttributes) != 0) newAttributes = attributes & kCarriedAttributes;
+  }
+
+  // The temporary file lies beside the target, so that the rename stays on one volume.
+  std::string tempPath;
+  HANDLE temp = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 16 && temp == INVALID_HANDLE_VALUE; ++attempt) {
+    tempPath = target + ".soundsetup-" + RandomSuffix() + ".tmp";
+    temp = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, newAttributes,
+                       nullptr);
+    if (temp == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      return false;
+    }
+  }
+  if (temp == INVALID_HANDLE_VALUE) return false;
+
+  bool done = !ShouldFail(Step::kWrite) && WriteAll(temp, bytes);
+  done = done && !ShouldFail(Step::kFlush) && FlushFileBuffers(temp) != FALSE;
+  CloseHandle(temp);
+  done = done && !ShouldFail(Step::kRename) && MoveOver(tempPath, target);
+  if (!done) DeleteFileA(tempPath.c_str());
+  return done;
+}
+
+}  // namespace platform
