@@ -1,0 +1,87 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/path_text.h"
+#include "platform/code_page.h"
+
+namespace {
+
+// The double-byte run of the tests sets SOUNDSETUP_EXPECT_CODE_PAGE: a Wine that ignored the
+// locale asked for would skip every double-byte case and pass for nothing.
+TEST(DoubleByteRun, HasTheCodePageAsked) {
+  const char* expected = std::getenv("SOUNDSETUP_EXPECT_CODE_PAGE");
+  if (expected == nullptr) GTEST_SKIP() << "no code page asked for in this run";
+  ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)))
+      << "the run did not get the ANSI code page it asked for: check the locale given to Wine";
+  EXPECT_TRUE(platform::IsLeadByte(0x81));
+}
+
+// Code page 932: 0x95 0x5C is one kanji whose second byte is a backslash; 0x82 0x81 is the
+// full-width small a, 0x82 0x60 the full-width capital A, 0x82 0x61 the full-width capital B
+// (its second byte is an ASCII a).
+class CodePageDoubleByte : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::IsLeadByte(0x81)) GTEST_SKIP() << "the code page is not double-byte";
+  }
+};
+
+TEST_F(CodePageDoubleByte, SearchesNeverStartInsideACharacter) {
+  const std::string kanji = "\x95\x5C";
+  EXPECT_EQ(platform::FindText(kanji, "\\"), -1);
+  EXPECT_EQ(platform::FindText(kanji + "\\x", "\\"), 2);
+  EXPECT_EQ(platform::FindText("a" + kanji + "\\", "\\", 1), 3);
+  EXPECT_EQ(platform::FindLastChar("D:\\" + kanji, '\\'), 2);
+  EXPECT_EQ(platform::FindLastChar(kanji, '\\'), -1);
+}
+
+TEST_F(CodePageDoubleByte, PathTextSkipsTrailBytes) {
+  const std::string folder = "D:\\Sim\\\x95\x5C\\";
+  EXPECT_EQ(CountOccurrences(folder, "\\"), 3);
+  std::string tail;
+  TailAfterOccurrence(folder, 2, "\\", tail);
+  EXPECT_EQ(tail, "\x95\x5C\\");
+  TailAfterOccurrence("\x95\x5C\\F16\\", 1, "\\", tail);
+  EXPECT_EQ(tail, "F16\\");
+}
+
+TEST_F(CodePageDoubleByte, UpperCasesCharactersAsUnits) {
+  struct Case {
+    std::string text;
+    std::string upper;
+  };
+  const Case cases[] = {
+      {"\x82\x81", "\x82\x60"},  // full-width small a
+      {"\x82\x61", "\x82\x61"},  // its trail byte is no ASCII a
+      {"soundlist\x95\x5Cini", "SOUNDLIST\x95\x5CINI"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::UpperCase(c.text), c.upper) << c.text;
+}
+
+TEST_F(CodePageDoubleByte, ComparesIgnoringCaseAfterConversion) {
+  EXPECT_TRUE(platform::EqualIgnoringCaseLocale("\x82\x81", "\x82\x60"));
+  EXPECT_TRUE(platform::EqualIgnoringCaseLocale("soundlist.ini\x95\x5C", "SOUNDLIST.INI\x95\x5C"));
+  EXPECT_FALSE(platform::EqualIgnoringCaseLocale("\x82\x61", "\x82\x41"));
+  // A lead byte without its trail byte does not convert: never equal, not even to itself.
+  EXPECT_FALSE(platform::EqualIgnoringCaseLocale("a\x81", "a\x81"));
+  EXPECT_TRUE(platform::EqualIgnoringCaseLocale("", ""));
+  EXPECT_FALSE(platform::EqualIgnoringCaseLocale("", "a"));
+}
+
+// The default code page of a Wine prefix in the C locale: letters beyond ASCII have cases too.
+TEST(CodePageWestern, MapsLettersBeyondAscii) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the code page is not 1252";
+  EXPECT_FALSE(platform::IsLeadByte(0x81));
+  EXPECT_EQ(platform::UpperCase("caf\xE9.ini"), "CAF\xC9.INI");
+  EXPECT_TRUE(platform::EqualIgnoringCaseLocale("caf\xE9", "CAF\xC9"));
+  EXPECT_FALSE(platform::EqualIgnoringCaseLocale("cafe", "CAF\xC9"));
+}
+
+}  // namespace

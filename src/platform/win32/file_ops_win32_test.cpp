@@ -1,0 +1,120 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/fault_injection.h"
+#include "platform/file_ops.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::ReplaceFileContents;
+using platform::fault::Step;
+using testing_support::ProductPath;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+class FileOpsWin32 : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(m_dir / "flight");
+    m_target = ProductPath(m_dir / "flight/soundlist.ini");
+  }
+  void TearDown() override {
+    platform::fault::Clear();
+    SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+
+  std::set<std::string> Listing() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir / "flight")) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  TempDir m_dir;
+  std::string m_target;
+};
+
+TEST_F(FileOpsWin32, ReplacesTheWholeContent) {
+  WriteBytes(m_dir / "flight/soundlist.ini", std::string(5000, 'o'));
+  ASSERT_TRUE(ReplaceFileContents(m_target, "[SoundList]\r\n"));
+  EXPECT_EQ(ReadBytes(m_dir / "flight/soundlist.ini"), "[SoundList]\r\n");
+  ASSERT_TRUE(ReplaceFileContents(m_target, ""));
+  EXPECT_EQ(ReadBytes(m_dir / "flight/soundlist.ini"), "");
+  EXPECT_EQ(Listing(), std::set<std::string>{"soundlist.ini"});
+}
+
+TEST_F(FileOpsWin32, AMissingTargetIsCreatedUnderTheNameAsWritten) {
+  ASSERT_TRUE(ReplaceFileContents(ProductPath(m_dir / "flight/SOUNDLIST.INI"), "x"));
+  EXPECT_EQ(Listing(), std::set<std::string>{"SOUNDLIST.INI"});
+  // Windows matches the name without regard to case: the file keeps the name it has.
+  ASSERT_TRUE(ReplaceFileContents(m_target, "y"));
+  EXPECT_EQ(ReadBytes(m_dir / "flight/SOUNDLIST.INI"), "y");
+  EXPECT_EQ(Listing().size(), 1u);
+  EXPECT_FALSE(ReplaceFileContents(ProductPath(m_dir / "missing/soundlist.ini"), "x"));
+}
+
+TEST_F(FileOpsWin32, AFailingStepLeavesTheTargetAndNoTemporaryFile) {
+  for (Step step : {Step::kWrite, Step::kFlush, Step::kRename}) {
+    WriteBytes(m_dir / "flight/soundlist.ini", "old");
+    platform::fault::FailAt(step, 1);
+    EXPECT_FALSE(ReplaceFileContents(m_target, "new content"));
+    EXPECT_EQ(ReadBytes(m_dir / "flight/soundlist.ini"), "old");
+    EXPECT_EQ(Listing(), std::set<std::string>{"soundlist.ini"});
+    platform::fault::Clear();
+  }
+  // A target that is not there stays away too.
+  std::filesystem::remove(m_dir / "flight/soundlist.ini");
+  platform::fault::FailAt(Step::kRename, 1);
+  EXPECT_FALSE(ReplaceFileContents(m_target, "new content"));
+  EXPECT_TRUE(Listing().empty());
+}
+
+TEST_F(FileOpsWin32, AReadOnlyTargetIsRespected) {
+  WriteBytes(m_dir / "flight/soundlist.ini", "old");
+  ASSERT_TRUE(SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(ReplaceFileContents(m_target, "new"));
+  EXPECT_EQ(ReadBytes(m_dir / "flight/soundlist.ini"), "old");
+  EXPECT_NE(GetFileAttributesA(m_target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(Listing(), std::set<std::string>{"soundlist.ini"});
+}
+
+// A program that keeps the sound list open without letting it be replaced (the game itself, an
+// editor) makes the save fail after the retries, without harm.
+TEST_F(FileOpsWin32, ATargetHeldOpenByAnotherProgramStaysAsItIs) {
+  WriteBytes(m_dir / "flight/soundlist.ini", "old");
+  HANDLE held = CreateFileA(m_target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(ReplaceFileContents(m_target, "new"));
+  CloseHandle(held);
+  EXPECT_EQ(ReadBytes(m_dir / "flight/soundlist.ini"), "old");
+  EXPECT_EQ(Listing(), std::set<std::string>{"soundlist.ini"});
+}
+
+TEST_F(FileOpsWin32, TargetsThatAreNoFiles) {
+  EXPECT_FALSE(ReplaceFileContents(ProductPath(m_dir / "flight") + "\\", "x"));
+  EXPECT_FALSE(ReplaceFileContents(ProductPath(m_dir / "flight"), "x"));
+  EXPECT_TRUE(std::filesystem::is_directory(m_dir / "flight"));
+  EXPECT_TRUE(Listing().empty());
+  EXPECT_FALSE(ReplaceFileContents("", "x"));
+}
+
+TEST_F(FileOpsWin32, RemoveFileDeletesFilesOnly) {
+  WriteBytes(m_dir / "flight/f16.dat", "");
+  EXPECT_TRUE(platform::RemoveFile(ProductPath(m_dir / "flight/F16.DAT")));
+  EXPECT_FALSE(platform::RemoveFile(ProductPath(m_dir / "flight/F16.DAT")));
+  std::filesystem::create_directories(m_dir / "flight/sub");
+  EXPECT_FALSE(platform::RemoveFile(ProductPath(m_dir / "flight/sub")));
+  EXPECT_TRUE(std::filesystem::is_directory(m_dir / "flight/sub"));
+}
+
+}  // namespace
