@@ -107,13 +107,23 @@ bool CCatalogArchive::MemberLiesInFile(std::size_t index, std::int64_t length) c
   return start <= end && end <= length && end - start == entry.size;
 }
 
-int CCatalogArchive::Extract(std::string memberName, std::string destinationFolder) {
+std::size_t CCatalogArchive::FindIndex(const std::string& memberName) const {
   const std::string wanted = platform::UpperCase(memberName);
   std::size_t index = 0;
   while (index < m_entries.size() &&
          !platform::EqualIgnoringCaseLocale(wanted, platform::UpperCase(m_entries[index]->name))) {
     ++index;
   }
+  return index;
+}
+
+const CatalogEntry* CCatalogArchive::FindEntry(const std::string& memberName) const {
+  const std::size_t index = FindIndex(memberName);
+  return index < m_entries.size() ? m_entries[index].get() : nullptr;
+}
+
+int CCatalogArchive::Extract(std::string memberName, std::string destinationFolder) {
+  const std::size_t index = FindIndex(memberName);
   if (index == m_entries.size()) return 0;
 
   // The directory outlives Close; the member's bytes do not.
@@ -136,7 +146,7 @@ int CCatalogArchive::Extract(std::string memberName, std::string destinationFold
   // The platform takes "\/" as one separator, so a folder ending in a backslash still works.
   std::string outputPath = std::move(destinationFolder);
   if (outputPath.empty() || outputPath.back() != '/') outputPath += '/';
-  outputPath += wanted;
+  outputPath += platform::UpperCase(memberName);
   // All or nothing: a half-written sound list would pass for present on every later run.
   return platform::ReplaceFileContents(outputPath, bytes) ? 1 : 0;
 }

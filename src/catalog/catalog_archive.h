@@ -48,6 +48,10 @@ class CCatalogArchive : public CObject {
   // read, or when the output cannot be written. Nothing is written when the result is 0.
   int Extract(std::string memberName, std::string destinationFolder);
 
+  // The entry that Extract writes for memberName: the first whose upper-cased name matches the
+  // upper-cased memberName. Null when none matches.
+  const CatalogEntry* FindEntry(const std::string& memberName) const;
+
   // Closes the archive file; a second call does nothing. The directory stays as it was.
   void Close();
 
@@ -57,6 +61,8 @@ class CCatalogArchive : public CObject {
  private:
   // The step of Open that loads the directory from the opened file.
   void ReadDirectory();
+  // The index of the entry that memberName matches, or the number of entries when none does.
+  std::size_t FindIndex(const std::string& memberName) const;
   // Whether the bytes of the entry at index lie inside an archive file of length bytes.
   bool MemberLiesInFile(std::size_t index, std::int64_t length) const;
 

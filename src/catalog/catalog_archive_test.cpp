@@ -12,6 +12,7 @@
 
 #include "platform/code_page.h"
 #include "platform/fault_injection.h"
+#include "platform/file_ops.h"
 #include "support/catalog_writer.h"
 #include "support/temp_dir.h"
 
@@ -132,6 +133,7 @@ TEST_F(Catalog, SkippedHeaderFieldsHaveNoEffect) {
   OpenArchive(plain, WriteCatalog(members));
   const std::vector<ExpectedEntry> expected = DirectoryOf(plain);
   ASSERT_EQ(expected.size(), 2u);
+  plain.Close();  // an open archive denies others, the rewrite below included
 
   CatalogHeader noisy;
   noisy.leading = std::string(16, '\xFF');
@@ -392,24 +394,36 @@ class CatalogNamesDoubleByte : public Catalog {
 
 TEST_F(CatalogNamesDoubleByte, UpperCaseTakesEachCharacterWhole) {
   // Full-width a and b (82 81, 82 82), whose upper case is full-width A and B (82 60, 82 61); and
-  // katakana chi (83 61), whose second byte is an ASCII "a" that must not be upper-cased into
+  // katakana di (83 61), whose second byte is an ASCII "a" that must not be upper-cased into
   // katakana a (83 41).
   const std::string lowerWide = "\x82\x81\x82\x82.ini";
   const std::string upperWide = "\x82\x60\x82\x61.INI";
-  const std::string chi = "\x83\x61.ini";
+  const std::string di = "\x83\x61.ini";
   const std::string katakanaA = "\x83\x41.ini";
   ASSERT_EQ(platform::UpperCase(lowerWide), upperWide);
-  ASSERT_EQ(platform::UpperCase(chi), "\x83\x61.INI");
+  ASSERT_EQ(platform::UpperCase(di), "\x83\x61.INI");
 
   CCatalogArchive archive;
-  OpenArchive(archive, WriteCatalog({{lowerWide, "wide"}, {chi, "chi"}}));
+  OpenArchive(archive, WriteCatalog({{lowerWide, "wide"}, {di, "di"}}));
+  ASSERT_EQ(archive.Entries().size(), 2u);
+  EXPECT_EQ(archive.FindEntry(upperWide), archive.Entries()[0].get());
+  EXPECT_EQ(archive.FindEntry(di), archive.Entries()[1].get());
+  EXPECT_EQ(archive.FindEntry(katakanaA), nullptr);
+
+  // The output files are named by the requests, double-byte characters and all.
   const std::string folder = FreshOutput();
+  if (!platform::ReplaceFileContents(folder + upperWide + ".probe", "")) {
+    GTEST_SKIP() << "this system cannot create files with double-byte names (under Wine: the "
+                    "Unix locale named by LC_ALL is not installed)";
+  }
+  std::filesystem::remove_all(m_output);
+  std::filesystem::create_directories(m_output);
   EXPECT_EQ(archive.Extract(upperWide, folder), 1);
   EXPECT_EQ(archive.Extract(katakanaA, folder), 0);
-  EXPECT_EQ(archive.Extract(chi, folder), 1);
-  // The names hold double-byte characters: read back through the product's own file access.
+  EXPECT_EQ(archive.Extract(di, folder), 1);
+  // Read back through the product's own file access, which takes names in the code page.
   const std::vector<std::pair<std::string, std::string>> written = {{upperWide, "wide"},
-                                                                    {"\x83\x61.INI", "chi"}};
+                                                                    {"\x83\x61.INI", "di"}};
   for (const auto& [name, bytes] : written) {
     CFile file;
     ASSERT_TRUE(file.Open(folder + name, CFile::modeRead)) << name;
