@@ -1,3 +1,40 @@
-#include "app/sound_setup_app.h"
+#include "soundsetup/aircraft_folder_scan.h"
 
-void CSoundSetupApp::ScanAircraftFolders() {}
+#include <cstddef>
+
+#include "app/install_root.h"
+#include "app/sound_setup_app.h"
+#include "platform/file_find.h"
+
+namespace {
+
+// "*.*" matches every name, with a dot or without; the blank at the end is the game tools' own
+// and is dropped by the system's path rules.
+constexpr char kAircraftSearch[] = "Objects\\Aircraft\\*.* ";
+// The system's classic path buffer holds 259 bytes of text: a longer search finds nothing.
+constexpr std::size_t kLongestSearchText = 259;
+
+}  // namespace
+
+void ForEachAircraftFolder(const std::string& root,
+                           const std::function<void(const std::string&)>& visit) {
+  const std::string searchText = root + kAircraftSearch;
+  if (searchText.size() > kLongestSearchText) return;
+  CFileFind finder;
+  if (!finder.FindFile(searchText)) return;
+  // The search stays open while each aircraft is handled; a fetch that fails for any reason ends
+  // the listing after the entry in hand.
+  bool more = true;
+  while (more) {
+    more = finder.FindNextFile();
+    if (!finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY) || finder.IsDots()) continue;
+    visit(finder.GetFilePath() + "\\");
+  }
+}
+
+void CSoundSetupApp::ScanAircraftFolders() {
+  std::string root;
+  GetInstallRoot(root);
+  ForEachAircraftFolder(
+      root, [this](const std::string& folderPath) { RegisterAircraftSounds(folderPath); });
+}
