@@ -1,0 +1,171 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "app/install_root.h"
+#include "app/path_text.h"
+#include "app/sound_setup_app.h"
+#include "platform/code_page.h"
+#include "platform/file.h"
+#include "platform/file_find.h"
+#include "platform/file_ops.h"
+#include "settings/settings_document.h"
+#include "soundsetup/sound_defaults.h"
+
+namespace {
+
+// The default of every lookup: a missing section, a missing key and a stored "error" all mean
+// that the value is absent.
+constexpr std::string_view kAbsent = "error";
+constexpr std::string_view kSoundList = "SoundList";
+
+struct SoundParameter {
+  std::string_view key;
+  std::string_view value;
+};
+
+// The game reads these as text: the distances keep their two decimals.
+constexpr SoundParameter kSoundDefaults[] = {
+    {"Priority", "NORMAL"},     {"3DSound", "TRUE"},        {"DopplerEffect", "TRUE"},
+    {"Looped", "TRUE"},         {"NumBuffers", "4"},        {"MaxDist", "2000.00"},
+    {"MinDist", "150.00"},      {"InsideConeAngle", "300"}, {"OutsideConeAngle", "360"},
+    {"ConeOutsideVolume", "1"},
+};
+
+// The key of a list entry: the index zero-padded to three digits, more digits from 1000 on.
+std::string ListKey(std::size_t index) {
+  char key[32];
+  std::snprintf(key, sizeof key, "SoundFile%03zu", index);
+  return key;
+}
+
+// A sound is present when its data file names it: neither the sentinel nor empty.
+bool IsPresent(std::string_view soundName) { return soundName != kAbsent && !soundName.empty(); }
+
+// The last element of a folder path that ends with a backslash: the tail after the backslash
+// before the last one, without its backslashes. Under a double-byte code page a backslash byte
+// that ends a double-byte character is part of the name and stays.
+std::string FolderName(const std::string& folderPath) {
+  std::string tail;
+  TailAfterOccurrence(folderPath, CountOccurrences(folderPath, "\\") - 1, "\\", tail);
+  std::string name;
+  name.reserve(tail.size());
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(tail[i]);
+    if (byte >= 0x80 && i + 1 < tail.size() && platform::IsLeadByte(byte)) {
+      name.append(tail, i, 2);
+      ++i;
+    } else if (tail[i] != '\\') {
+      name.push_back(tail[i]);
+    }
+  }
+  return name;
+}
+
+// True when a data file name, appended to the aircraft folder, names a file inside that folder:
+// not rooted, no drive (nor a stream of a file), and no ".." element that climbs out.
+bool StaysInsideFolder(std::string_view name) {
+  if (name.empty() || name.front() == '\\' || name.front() == '/') return false;
+  if (name.find(':') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view element = name.substr(start, end - start);
+    if (element == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteSoundDefaults(CSettingsDocument& document, std::string_view soundName) {
+  for (const SoundParameter& parameter : kSoundDefaults) {
+    document.SetValue(soundName, parameter.key, parameter.value);
+  }
+}
+
+void CSoundSetupApp::RegisterAircraftSounds(std::string folderPath) {
+  CSettingsDocument document;
+
+  // The aircraft's settings file, named after its folder, names the aircraft's data file. A
+  // missing one is created empty by the load, as the game's tools do, and names nothing.
+  const std::string folderName = FolderName(folderPath);
+  document.Load(folderPath + folderName + ".ini");
+  const std::string dataFileName(document.GetValue("AircraftData", "AircraftDataFile", kAbsent));
+  if (dataFileName == kAbsent) return;
+
+  // The data file is opened alone for a moment only to learn whether it is empty. One that the
+  // system lists but that cannot be opened (a folder of that name, a file without permission or
+  // held by another program) leaves the aircraft alone.
+  const std::string dataFilePath = folderPath + dataFileName;
+  {
+    CFileFind finder;
+    if (!finder.FindFile(dataFilePath)) return;
+  }
+  std::int64_t length = -1;
+  {
+    CFile dataFile;
+    if (!dataFile.Open(dataFilePath, CFile::modeRead | CFile::shareExclusive)) return;
+    length = dataFile.GetLength();
+  }
+  if (length < 0) return;
+  if (length == 0) {
+    // An empty data file is the game's leftover and goes; but a name that leads out of the
+    // aircraft folder never makes the tool delete a file elsewhere.
+    if (StaysInsideFolder(dataFileName)) platform::RemoveFile(dataFilePath);
+    return;
+  }
+
+  document.Clear();
+  document.Load(dataFilePath);
+  const std::string engine(document.GetValue("Sound", "EngineSoundName", kAbsent));
+  const std::string afterburner(document.GetValue("Sound", "AfterburnerSoundName", kAbsent));
+  const bool enginePresent = IsPresent(engine);
+  const bool afterburnerPresent = IsPresent(afterburner);
+
+  // The sound list is rewritten only when it was read completely: a list that could not be
+  // opened or created, or whose reading stopped part-way, would lose the player's entries (or
+  // land in the data file loaded before). It then stays as it is and this aircraft is skipped.
+  std::string root;
+  GetInstallRoot(root);
+  document.Clear();
+  if (document.Load(root + "flight\\soundlist.ini") != 1) return;
+
+  // The game reads the list up to the first index that holds nothing. Sound names compare byte
+  // for byte: a name that differs from a listed one in letter case is listed again.
+  bool engineListed = false;
+  bool afterburnerListed = false;
+  std::size_t listEnd = 1;
+  for (;; ++listEnd) {
+    const std::string_view value = document.GetValue(kSoundList, ListKey(listEnd), kAbsent);
+    if (value == kAbsent) break;
+    if (enginePresent && value == engine) engineListed = true;
+    if (afterburnerPresent && value == afterburner) afterburnerListed = true;
+  }
+
+  bool engineAppended = false;
+  if (enginePresent) {
+    if (!engineListed) {
+      document.SetValue(kSoundList, ListKey(listEnd), engine);
+      engineAppended = true;
+    }
+    WriteSoundDefaults(document, engine);
+  }
+  if (afterburnerPresent) {
+    if (!afterburnerListed) {
+      // An entry that the player stored past a gap in the numbering is never overwritten: the
+      // afterburner then takes the next index that holds nothing.
+      std::size_t index = engineAppended ? listEnd + 1 : listEnd;
+      while (document.GetValue(kSoundList, ListKey(index), kAbsent) != kAbsent) ++index;
+      document.SetValue(kSoundList, ListKey(index), afterburner);
+    }
+    WriteSoundDefaults(document, afterburner);
+  }
+
+  // Also when nothing changed: the list is then written back in the tool's own form.
+  document.Save();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+class CSettingsDocument;
+
+// Gives the sound named soundName the game's ten default 3D playback parameters in the sound
+// list held by document: each is set in the section of that name, in a fixed order, replacing a
+// value set by hand; a missing key goes to the end of the section, a missing section to the end
+// of the document.
+void WriteSoundDefaults(CSettingsDocument& document, std::string_view soundName);
