@@ -1,0 +1,177 @@
+# shellcheck shell=bash
+# Drives Windows programs' windows under Wine on an X display of the test's own (Xvfb).
+# Source it from a test script, then:
+#   wine_gui_require_tools            exits 77 (skipped) when Xvfb or xdotool are missing
+#   wine_gui_start_display            starts Xvfb on a free display; stopped when the script exits
+#   wine_gui_use_prefix NAME          a Wine prefix of this test under $SOUNDSETUP_BUILD, made once
+#   wine_gui_start DIR PROGRAM ARGS   starts PROGRAM under Wine in DIR, in the background
+#   wine_gui_wait_window NAME [SECS]  prints the id of the visible window named exactly NAME
+#   wine_gui_key WINDOW KEY           focuses WINDOW and types KEY (xdotool key names)
+#   wine_gui_wait_gone WINDOW [SECS]  waits until WINDOW is no longer shown
+#   wine_gui_no_window NAME SECS      succeeds when no window named NAME shows up within SECS
+#   wine_gui_wait_exit [SECS]         waits for the program; prints its exit code
+#   wine_gui_screenshot FILE          the whole screen as a PNG
+# $WINE_GUI_WORK is a scratch folder of the test's own, removed with everything in it on exit.
+# Every wait polls and fails after its time-out with a screenshot beside the test's output.
+
+: "${SOUNDSETUP_BUILD:?SOUNDSETUP_BUILD names the build folder}"
+: "${SOUNDSETUP_SOURCE:?SOUNDSETUP_SOURCE names the source folder}"
+
+WINE_GUI_RUN="$SOUNDSETUP_SOURCE/cmake/wine-run"
+WINE_GUI_XVFB_PID=
+WINE_GUI_PROGRAM_PID=
+WINE_GUI_WORK=$(mktemp -d "${TMPDIR:-/tmp}/wine-gui.XXXXXX")
+WINE_GUI_POLL=0.1
+
+wine_gui_log() { printf '%s\n' "wine_gui: $*" >&2; }
+
+wine_gui_server() {
+  command -v wineserver 2>/dev/null || echo /usr/lib/wine/wineserver
+}
+
+wine_gui_cleanup() {
+  if [ -n "$WINE_GUI_PROGRAM_PID" ] && kill -0 "$WINE_GUI_PROGRAM_PID" 2>/dev/null; then
+    kill "$WINE_GUI_PROGRAM_PID" 2>/dev/null
+  fi
+  # The prefix's server and its programs go with the test; other prefixes are left alone.
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    WINEPREFIX="$WINEPREFIX" "$(wine_gui_server)" -k 2>/dev/null
+  fi
+  if [ -n "$WINE_GUI_XVFB_PID" ]; then
+    kill "$WINE_GUI_XVFB_PID" 2>/dev/null
+    wait "$WINE_GUI_XVFB_PID" 2>/dev/null
+  fi
+  rm -rf "$WINE_GUI_WORK"
+}
+trap wine_gui_cleanup EXIT
+
+wine_gui_require_tools() {
+  local tool
+  for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+# Xvfb picks a display nobody uses and writes its number once it accepts connections.
+wine_gui_start_display() {
+  local numberFile="$WINE_GUI_WORK/display"
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$numberFile" \
+    >"$WINE_GUI_WORK/xvfb.log" 2>&1 &
+  WINE_GUI_XVFB_PID=$!
+  local deadline=$((SECONDS + 30))
+  while [ ! -s "$numberFile" ]; do
+    if ! kill -0 "$WINE_GUI_XVFB_PID" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+      wine_gui_log "Xvfb did not start: $(cat "$WINE_GUI_WORK/xvfb.log")"
+      return 1
+    fi
+    sleep "$WINE_GUI_POLL"
+  done
+  DISPLAY=":$(tr -d '[:space:]' <"$numberFile")"
+  export DISPLAY
+}
+
+# The prefix is kept in the build folder: Wine's first start in it takes many seconds, the
+# following ones do not.
+wine_gui_use_prefix() {
+  WINEPREFIX="$SOUNDSETUP_BUILD/wine-gui/$1"
+  export WINEPREFIX
+  if [ ! -f "$WINEPREFIX/.initialised" ]; then
+    "$SOUNDSETUP_SOURCE/cmake/wine-init" "$WINEPREFIX" >"$WINE_GUI_WORK/wineboot.log" 2>&1 || {
+      wine_gui_log "the Wine prefix could not be made: $(tail -5 "$WINE_GUI_WORK/wineboot.log")"
+      return 1
+    }
+    touch "$WINEPREFIX/.initialised"
+  fi
+}
+
+wine_gui_start() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec "$WINE_GUI_RUN" "$WINEPREFIX" "$@") &
+  WINE_GUI_PROGRAM_PID=$!
+}
+
+wine_gui_screenshot() {
+  import -display "$DISPLAY" -window root "$1" 2>/dev/null ||
+    { command -v xwd >/dev/null && xwd -root -display "$DISPLAY" | convert xwd:- "$1"; }
+}
+
+# On a failed wait: a picture of the screen next to the test's output, then the failure.
+wine_gui_fail() {
+  local shot
+  shot="$SOUNDSETUP_BUILD/wine-gui/failure-$(date +%s)-$$.png"
+  mkdir -p "$(dirname "$shot")"
+  wine_gui_screenshot "$shot" && wine_gui_log "screen at the failure: $shot"
+  wine_gui_log "$*"
+  return 1
+}
+
+wine_gui_exact_pattern() {
+  printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|/]/\\&/g')"
+}
+
+wine_gui_find_window() {
+  xdotool search --onlyvisible --name "$(wine_gui_exact_pattern "$1")" 2>/dev/null | head -n 1
+}
+
+wine_gui_wait_window() {
+  local name=$1 limit=${2:-60} window
+  local deadline=$((SECONDS + limit))
+  while :; do
+    window=$(wine_gui_find_window "$name")
+    if [ -n "$window" ]; then
+      printf '%s\n' "$window"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || break
+    sleep "$WINE_GUI_POLL"
+  done
+  wine_gui_fail "no window named \"$name\" within ${limit}s"
+}
+
+wine_gui_key() {
+  xdotool windowfocus --sync "$1" && xdotool key --clearmodifiers "$2"
+}
+
+wine_gui_is_shown() {
+  xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1"
+}
+
+wine_gui_wait_gone() {
+  local window=$1 limit=${2:-30}
+  local deadline=$((SECONDS + limit))
+  while wine_gui_is_shown "$window"; do
+    [ "$SECONDS" -lt "$deadline" ] || { wine_gui_fail "window $window still shown after ${limit}s"; return 1; }
+    sleep "$WINE_GUI_POLL"
+  done
+}
+
+wine_gui_no_window() {
+  local name=$1 limit=$2
+  local deadline=$((SECONDS + limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if [ -n "$(wine_gui_find_window "$name")" ]; then
+      wine_gui_fail "a window named \"$name\" appeared"
+      return 1
+    fi
+    # The program may end sooner: then no window can come.
+    kill -0 "$WINE_GUI_PROGRAM_PID" 2>/dev/null || return 0
+    sleep "$WINE_GUI_POLL"
+  done
+}
+
+wine_gui_wait_exit() {
+  local limit=${1:-60}
+  local deadline=$((SECONDS + limit))
+  while kill -0 "$WINE_GUI_PROGRAM_PID" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || { wine_gui_fail "the program still runs after ${limit}s"; return 1; }
+    sleep "$WINE_GUI_POLL"
+  done
+  local code=0
+  wait "$WINE_GUI_PROGRAM_PID" || code=$?
+  WINE_GUI_PROGRAM_PID=
+  printf '%s\n' "$code"
+}

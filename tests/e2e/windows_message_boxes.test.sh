@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The Windows program's two message boxes under Wine: the question with the program's name as
+# caption, Yes as the default answer followed by the closing message, No ending the run at once;
+# exit code 0 and the folder untouched either way (it holds none of the game's files).
+set -u
+# shellcheck source=lib/wine_gui.sh
+. "$SOUNDSETUP_SOURCE/tests/e2e/lib/wine_gui.sh"
+: "${SOUNDSETUP_EXE:?SOUNDSETUP_EXE names the program under test}"
+
+wine_gui_require_tools
+wine_gui_start_display || exit 1
+wine_gui_use_prefix message_boxes || exit 1
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A fresh installation folder holding only the program, under the given file name.
+make_installation() {
+  local dir="$WINE_GUI_WORK/$1"
+  mkdir -p "$dir" && cp "$SOUNDSETUP_EXE" "$dir/$2" && printf '%s\n' "$dir"
+}
+
+listing() { (cd "$1" && find . | LC_ALL=C sort); }
+
+# run_case LABEL FILE CAPTION KEY: answers the question with KEY; Return (Yes) expects the
+# closing message with the same caption, anything else expects none.
+run_case() {
+  local label=$1 file=$2 caption=$3 key=$4
+  local dir before question closing code
+  dir=$(make_installation "$label" "$file") || { fail "$label: no installation"; return; }
+  before=$(listing "$dir")
+  wine_gui_start "$dir" "$dir/$file"
+  # The first start of a program in the prefix can take a while.
+  question=$(wine_gui_wait_window "$caption" 120) || { fail "$label: no question titled \"$caption\""; return; }
+  wine_gui_key "$question" "$key" || fail "$label: the key could not be typed"
+  wine_gui_wait_gone "$question" 30 || fail "$label: the question stayed open"
+  if [ "$key" = Return ]; then
+    closing=$(wine_gui_wait_window "$caption" 60) || { fail "$label: no closing message"; return; }
+    [ "$closing" != "$question" ] || fail "$label: the closing message is the question's window"
+    wine_gui_key "$closing" Return || fail "$label: the key could not be typed"
+    wine_gui_wait_gone "$closing" 30 || fail "$label: the closing message stayed open"
+  else
+    wine_gui_no_window "$caption" 5 || fail "$label: a second box appeared after No"
+  fi
+  code=$(wine_gui_wait_exit 60) || { fail "$label: the program did not end"; return; }
+  [ "$code" = 0 ] || fail "$label: exit code $code"
+  [ "$(listing "$dir")" = "$before" ] || fail "$label: the folder changed: $(listing "$dir")"
+  echo "ok: $label"
+}
+
+run_case yes soundsetup.exe soundsetup Return
+run_case renamed Hangar.exe Hangar Return
+run_case no soundsetup.exe soundsetup n
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "all message box cases passed"
