@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Whole runs of the Windows program under Wine on the fixture installations of the POSIX whole-run
+# test, the question answered Yes and the closing message closed by keys typed into the boxes:
+# each installation must afterwards hold exactly the files of its expected tree, byte for byte
+# and name for name, and nothing else. A second run on the result must leave it as it is.
+source "$SOUNDSETUP_SOURCE/tests/e2e/lib/common.sh"
+# shellcheck source=lib/wine_gui.sh
+. "$SOUNDSETUP_SOURCE/tests/e2e/lib/wine_gui.sh"
+# Both libraries clean up on exit.
+trap 'wine_gui_cleanup; chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+: "${SOUNDSETUP_EXE:?SOUNDSETUP_EXE names the program under test}"
+set +e
+
+wine_gui_require_tools
+wine_gui_start_display || exit 1
+wine_gui_use_prefix whole_run || exit 1
+
+fixtures=$SOUNDSETUP_SOURCE/tests/e2e/fixtures/whole_run
+
+# run_yes DIR WHAT: starts the program in DIR, answers Yes with Return and closes the closing
+# message with Return.
+run_yes() {
+  local dir=$1 what=$2 question closing code
+  cp "$SOUNDSETUP_EXE" "$dir/soundsetup.exe"
+  wine_gui_start "$dir" "$dir/soundsetup.exe"
+  # The first start of a program in the prefix can take a while.
+  question=$(wine_gui_wait_window soundsetup 120) || { fail "$what: no question"; return; }
+  wine_gui_key "$question" Return || fail "$what: the key could not be typed"
+  wine_gui_wait_gone "$question" 30 || fail "$what: the question stayed open"
+  # The work is done before the closing message shows.
+  closing=$(wine_gui_wait_window soundsetup 120) || { fail "$what: no closing message"; return; }
+  wine_gui_key "$closing" Return || fail "$what: the key could not be typed"
+  wine_gui_wait_gone "$closing" 30 || fail "$what: the closing message stayed open"
+  code=$(wine_gui_wait_exit 60) || { fail "$what: the program did not end"; return; }
+  expect_eq "$code" 0 "$what: exit code"
+  rm -f "$dir/soundsetup.exe"
+}
+
+# compare_tree ACTUAL EXPECTED WHAT
+compare_tree() {
+  if [ "$(snapshot "$1")" != "$(snapshot "$2")" ]; then
+    fail "$3: the installation differs from $2"
+    diff -r "$2" "$1" >&2
+    diff <(snapshot "$2") <(snapshot "$1") >&2
+  fi
+}
+
+cases=0
+for fixture in "$fixtures"/*/; do
+  name=$(basename "$fixture")
+  install=$scratch/$name
+  cp -r "$fixture/before" "$install"
+  run_yes "$install" "$name"
+  compare_tree "$install" "$fixture/after" "$name"
+  run_yes "$install" "$name, second run"
+  compare_tree "$install" "$fixture/after" "$name, second run"
+  echo "ok: $name"
+  cases=$((cases + 1))
+done
+[ "$cases" -gt 0 ] || fail "no fixture installations under $fixtures"
+
+finish
