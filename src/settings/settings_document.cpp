@@ -1,0 +1,465 @@
+#include "settings/settings_document.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <type_traits>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SETTINGS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SETTINGS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(SETTINGS_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#define SETTINGS_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define SETTINGS_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define SETTINGS_POISON(address, size) ((void)(address), (void)(size))
+#define SETTINGS_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+#include "platform/code_page.h"
+#include "settings/settings_text.h"
+
+using settings_text::CharLength;
+using settings_text::CutAtNul;
+using settings_text::FoldAscii;
+
+namespace {
+
+// Stored empty texts all point here, so every stored text is NUL-terminated.
+constexpr char kEmptyText[] = "";
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ull;
+
+// The eight bytes of word, all below 0x80, with the lower-case ASCII letters in upper case.
+std::uint64_t FoldAsciiWord(std::uint64_t word) {
+  const std::uint64_t aboveZ = word + kOnes * (0x7f - 'z');  // high bit set in bytes above 'z'
+  const std::uint64_t fromA = word + kOnes * (0x80 - 'a');   // high bit set in bytes from 'a'
+  return word - (((fromA & ~aboveZ) & kHighBits) >> 2);
+}
+
+std::uint64_t MixIn(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * kMultiplier;
+  return hash ^ (hash >> 32);
+}
+
+std::size_t Finish(std::uint64_t hash) {
+  hash ^= hash >> 29;
+  hash *= 0xbf58476d1ce4e5b9ull;
+  hash ^= hash >> 32;
+  return static_cast<std::size_t>(hash);
+}
+
+// Character by character, each as it is compared: ASCII letters folded, other single bytes as
+// they are, a double-byte character after the code page's case mapping.
+std::size_t HashNameByCharacter(std::string_view name, std::uint64_t hash) {
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t length = CharLength(name, i);
+    if (length == 1) {
+      hash = MixIn(hash, FoldAscii(static_cast<unsigned char>(name[i])));
+    } else {
+      for (const char c : platform::UpperCase(name.substr(i, length))) {
+        hash = MixIn(hash, static_cast<unsigned char>(c) | 0x100u);
+      }
+    }
+    i += length;
+  }
+  return Finish(hash);
+}
+
+// A hash that two matching names share. Two names that match either both hold a byte of 0x80 or
+// above or both do not, so the names of pure ASCII, nearly all of them, are hashed eight bytes
+// at a time.
+std::size_t HashName(std::string_view name, std::uint64_t seed) {
+  const std::uint64_t start = (seed * kMultiplier) ^ (name.size() + 1) * 0xd6e8feb86659fd93ull;
+  std::uint64_t hash = start;
+  const char* bytes = name.data();
+  std::size_t left = name.size();
+  while (left > 0) {
+    std::uint64_t word = 0;
+    const std::size_t taken = left < sizeof word ? left : sizeof word;
+    std::memcpy(&word, bytes, taken);
+    if ((word & kHighBits) != 0) return HashNameByCharacter(name, start);
+    hash = MixIn(hash, FoldAsciiWord(word));
+    bytes += taken;
+    left -= taken;
+  }
+  return Finish(hash);
+}
+
+}  // namespace
+
+bool SettingsNamesMatch(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  for (std::size_t i = 0; i < a.size();) {
+    const auto byteA = static_cast<unsigned char>(a[i]);
+    const auto byteB = static_cast<unsigned char>(b[i]);
+    if (((byteA | byteB) & 0x80) == 0) {
+      if (FoldAscii(byteA) != FoldAscii(byteB)) return false;
+      ++i;
+      continue;
+    }
+    const std::size_t length = CharLength(a, i);
+    if (CharLength(b, i) != length) return false;
+    if (length == 1) {
+      if (byteA != byteB) return false;
+    } else {
+      const std::string_view charA = a.substr(i, length);
+      const std::string_view charB = b.substr(i, length);
+      if (charA != charB && platform::UpperCase(charA) != platform::UpperCase(charB)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// A section of up to this many entries is scanned for a key; beyond, its keys go into the index.
+// Most sections are short (the ten parameters of a sound), and a short scan costs less than the
+// hash of the key and a miss in a large table.
+constexpr std::size_t kScannedSectionSize = 16;
+
+struct CSettingsDocument::SectionNode : SettingsSectionList::Node {
+  std::uint64_t ordinal;  // place in the document, the seed of the hashes of its keys
+  bool indexed;           // its keys are in the index of entries
+};
+
+struct CSettingsDocument::EntryNode : SettingsEntryList::Node {
+  const SectionNode* owner;
+  // Bytes that the value's storage holds before its NUL; the storage is record.value.data()
+  // while capacity is above 0, and may be written over by a value that fits.
+  std::size_t capacity;
+};
+
+// An open-addressing hash table of nodes by the hash of their case-folded name. It holds
+// pointers only; the nodes live in the document's blocks.
+template <typename NodeType>
+class CSettingsDocument::NameIndex {
+ public:
+  // The node whose slot has hash and for which matches(node) holds, or nullptr.
+  template <typename Matches>
+  NodeType* Find(std::size_t hash, Matches matches) const {
+    if (m_slots.empty()) return nullptr;
+    return m_slots[Probe(hash, matches)].node;
+  }
+
+  // The node that Find gives, or else the one that make() returns, entered under hash.
+  template <typename Matches, typename Make>
+  NodeType* FindOrInsert(std::size_t hash, Matches matches, Make make) {
+    if ((m_count + 1) * 4 > m_slots.size() * 3) Grow();
+    Slot& slot = m_slots[Probe(hash, matches)];
+    if (slot.node == nullptr) {
+      slot = Slot{hash, make()};
+      ++m_count;
+    }
+    return slot.node;
+  }
+
+  void Clear() {
+    std::vector<Slot>().swap(m_slots);
+    m_count = 0;
+  }
+
+ private:
+  struct Slot {
+    std::size_t hash;
+    NodeType* node;
+  };
+
+  // The slot of the matching node, or the empty slot where it would go.
+  template <typename Matches>
+  std::size_t Probe(std::size_t hash, Matches matches) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = m_slots[i];
+      if (slot.node == nullptr || (slot.hash == hash && matches(*slot.node))) return i;
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> old(m_slots.empty() ? 16 : m_slots.size() * 2, Slot{0, nullptr});
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.node == nullptr) continue;
+      std::size_t i = slot.hash & mask;
+      while (m_slots[i].node != nullptr) i = (i + 1) & mask;
+      m_slots[i] = slot;
+    }
+  }
+
+  std::vector<Slot> m_slots;  // a power of two in size, at most three quarters full
+  std::size_t m_count = 0;
+};
+
+constexpr std::size_t kFirstBlockSize = 4 * 1024;
+constexpr std::size_t kLargestBlockSize = 256 * 1024;
+
+namespace {
+
+// Blocks of the largest size that documents gave up, for the next document to take. The sound
+// list is loaded again for every aircraft; memory that the process already holds spares each load
+// the cost of the system handing out fresh pages, which on a large list is as high as the
+// parsing. At most kKept blocks are kept. A kept block is marked unusable to the address
+// sanitizer until it is taken again, so that a text used after its document let it go is still
+// caught.
+class BlockKeeper {
+ public:
+  std::unique_ptr<std::byte[]> Take() {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      if (!m_blocks.empty()) {
+        std::unique_ptr<std::byte[]> block = std::move(m_blocks.back());
+        m_blocks.pop_back();
+        SETTINGS_UNPOISON(block.get(), kLargestBlockSize);
+        return block;
+      }
+    }
+    return std::make_unique_for_overwrite<std::byte[]>(kLargestBlockSize);
+  }
+
+  void Give(std::unique_ptr<std::byte[]> block) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_blocks.size() >= kKept) return;
+    SETTINGS_POISON(block.get(), kLargestBlockSize);
+    m_blocks.push_back(std::move(block));
+  }
+
+ private:
+  static constexpr std::size_t kKept = 32;  // 8 MB, more than the largest sound list needs
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+};
+
+// Never destroyed, so that a document destroyed late in the process's exit can still give back.
+BlockKeeper& KeptBlocks() {
+  static BlockKeeper* const keeper = new BlockKeeper;
+  return *keeper;
+}
+
+}  // namespace
+
+// Everything the document holds but its path: its texts and records, carved from a few blocks
+// that grow geometrically (so a load makes a number of allocations that grows with the logarithm
+// of the file's size, not one per entry), and the two indexes.
+class CSettingsDocument::Storage {
+ public:
+  NameIndex<SectionNode> sections;
+  NameIndex<EntryNode> entries;  // of every long section, by owner and key
+  // The section found last. Entries come in runs of one section, so this spares most section
+  // lookups a hash; any section found stays the first match, since no two sections match.
+  SectionNode* lastSection = nullptr;
+
+  // A copy of text, NUL-terminated.
+  std::string_view CopyText(std::string_view text) {
+    if (text.empty()) return kEmptyText;
+    char* copy = AllocateText(text.size());
+    std::memcpy(copy, text.data(), text.size());
+    return {copy, text.size()};
+  }
+
+  // Room for length bytes and a NUL, which is already in place after them.
+  char* AllocateText(std::size_t length) {
+    char* text = static_cast<char*>(Allocate(length + 1, 1));
+    text[length] = '\0';
+    return text;
+  }
+
+  template <typename NodeType>
+  NodeType* NewNode(const NodeType& value) {
+    static_assert(std::is_trivially_destructible_v<NodeType>,
+                  "nodes are released with their blocks, never destroyed one by one");
+    return new (Allocate(sizeof(NodeType), alignof(NodeType))) NodeType(value);
+  }
+
+  ~Storage() { Release(); }
+
+  void Release() {
+    sections.Clear();
+    entries.Clear();
+    lastSection = nullptr;
+    for (Block& block : m_blocks) {
+      if (block.size == kLargestBlockSize) KeptBlocks().Give(std::move(block.bytes));
+    }
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_next = 0;
+    m_end = 0;
+    m_nextBlockSize = kFirstBlockSize;
+  }
+
+ private:
+  struct Block {
+    std::unique_ptr<std::byte[]> bytes;
+    std::size_t size;
+  };
+
+  // REQUIRES: alignment is a power of two.
+  void* Allocate(std::size_t size, std::size_t alignment) {
+    std::uintptr_t place = (m_next + alignment - 1) & ~(alignment - 1);
+    if (m_next == 0 || place > m_end || size > m_end - place) {
+      const std::size_t blockSize = std::max(m_nextBlockSize, size + alignment);
+      m_blocks.push_back(Block{blockSize == kLargestBlockSize
+                                   ? KeptBlocks().Take()
+                                   : std::make_unique_for_overwrite<std::byte[]>(blockSize),
+                               blockSize});
+      m_next = reinterpret_cast<std::uintptr_t>(m_blocks.back().bytes.get());
+      m_end = m_next + blockSize;
+      m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlockSize);
+      place = (m_next + alignment - 1) & ~(alignment - 1);
+    }
+    m_next = place + size;
+    return reinterpret_cast<void*>(place);
+  }
+
+  std::vector<Block> m_blocks;
+  std::uintptr_t m_next = 0;  // the free part of the newest block
+  std::uintptr_t m_end = 0;
+  std::size_t m_nextBlockSize = kFirstBlockSize;
+};
+
+CSettingsDocument::CSettingsDocument() : m_storage(std::make_unique<Storage>()) {}
+
+CSettingsDocument::~CSettingsDocument() = default;
+
+CSettingsDocument::SectionNode* CSettingsDocument::LookUpSection(std::string_view name) const {
+  SectionNode* last = m_storage->lastSection;
+  if (last != nullptr && last->record.name == name) return last;
+  SectionNode* found = m_storage->sections.Find(HashName(name, 0), [name](const SectionNode& node) {
+    return SettingsNamesMatch(node.record.name, name);
+  });
+  if (found != nullptr) m_storage->lastSection = found;
+  return found;
+}
+
+CSettingsDocument::EntryNode* CSettingsDocument::LookUpEntry(const SectionNode* section,
+                                                             std::string_view key) const {
+  if (section == nullptr) return nullptr;
+  if (!section->indexed) {
+    for (auto* node = section->record.entries.m_first; node != nullptr; node = node->next) {
+      if (SettingsNamesMatch(node->record.key, key)) return static_cast<EntryNode*>(node);
+    }
+    return nullptr;
+  }
+  return m_storage->entries.Find(
+      HashName(key, section->ordinal), [section, key](const EntryNode& node) {
+        return node.owner == section && SettingsNamesMatch(node.record.key, key);
+      });
+}
+
+CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view name) {
+  SectionNode* last = m_storage->lastSection;
+  if (last != nullptr && last->record.name == name) return last;
+  SectionNode* made = m_storage->sections.FindOrInsert(
+      HashName(name, 0),
+      [name](const SectionNode& node) { return SettingsNamesMatch(node.record.name, name); },
+      [this, name] {
+        SectionNode* node = m_storage->NewNode(
+            SectionNode{{SettingsSection{m_storage->CopyText(name), {}}, nullptr},
+                        m_sections.size() + 1,
+                        false});
+        m_sections.Append(node);
+        return node;
+      });
+  m_storage->lastSection = made;
+  return made;
+}
+
+CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(std::string_view section,
+                                                          std::string_view key) {
+  SectionNode* owner = SectionFor(section);
+  auto make = [this, owner, key] {
+    EntryNode* node = m_storage->NewNode(
+        EntryNode{{SettingsEntry{m_storage->CopyText(key), kEmptyText}, nullptr}, owner, 0});
+    owner->record.entries.Append(node);
+    return node;
+  };
+  if (!owner->indexed) {
+    if (EntryNode* found = LookUpEntry(owner, key)) return found;
+    if (owner->record.entries.size() < kScannedSectionSize) return make();
+    // The section outgrows scanning: from now on its keys are found through the index.
+    for (auto* node = owner->record.entries.m_first; node != nullptr; node = node->next) {
+      auto* entry = static_cast<EntryNode*>(node);
+      m_storage->entries.FindOrInsert(
+          HashName(entry->record.key, owner->ordinal), [](const EntryNode&) { return false; },
+          [entry] { return entry; });
+    }
+    owner->indexed = true;
+  }
+  return m_storage->entries.FindOrInsert(
+      HashName(key, owner->ordinal),
+      [owner, key](const EntryNode& node) {
+        return node.owner == owner && SettingsNamesMatch(node.record.key, key);
+      },
+      make);
+}
+
+void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
+  if (value.size() > entry.capacity) {
+    // Room to grow, so that setting one entry again and again does not pile up copies.
+    const std::size_t capacity =
+        entry.capacity == 0 ? value.size() : std::max(value.size(), entry.capacity * 2);
+    char* storage = m_storage->AllocateText(capacity);
+    std::memcpy(storage, value.data(), value.size());
+    storage[value.size()] = '\0';
+    entry.capacity = capacity;
+    entry.record.value = std::string_view(storage, value.size());
+  } else if (entry.capacity > 0) {
+    // The storage is the document's own; the value may be a part of the one it replaces.
+    char* storage = const_cast<char*>(entry.record.value.data());
+    std::memmove(storage, value.data(), value.size());
+    storage[value.size()] = '\0';
+    entry.record.value = std::string_view(storage, value.size());
+  } else {
+    entry.record.value = kEmptyText;  // an empty value that never had storage
+  }
+}
+
+std::string_view CSettingsDocument::GetValue(std::string_view section, std::string_view key,
+                                             std::string_view def) const {
+  const EntryNode* entry = LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
+  return entry != nullptr ? entry->record.value : CutAtNul(def);
+}
+
+void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
+                                 std::string_view value) {
+  StoreValueOf(CutAtNul(section), CutAtNul(key), CutAtNul(value));
+}
+
+void CSettingsDocument::StoreValueOf(std::string_view section, std::string_view key,
+                                     std::string_view value) {
+  StoreValue(*EntryFor(section, key), value);
+}
+
+void CSettingsDocument::Clear() {
+  m_sections = SettingsSectionList();
+  m_storage->Release();
+}
+
+const SettingsEntryList* CSettingsDocument::FindSection(std::string_view section) const {
+  const SectionNode* node = LookUpSection(CutAtNul(section));
+  return node != nullptr ? &node->record.entries : nullptr;
+}
+
+const SettingsEntry* CSettingsDocument::FindEntry(std::string_view section,
+                                                  std::string_view key) const {
+  const EntryNode* node = LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
+  return node != nullptr ? &node->record : nullptr;
+}
+
+const SettingsEntryList& CSettingsDocument::FindOrCreateSection(std::string_view section) {
+  return SectionFor(CutAtNul(section))->record.entries;
+}
+
+const SettingsEntry& CSettingsDocument::FindOrCreateEntry(std::string_view section,
+                                                          std::string_view key) {
+  return EntryFor(CutAtNul(section), CutAtNul(key))->record;
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/fault_injection.h"
+#include "settings/settings_contents_for_test.h"
+#include "settings/settings_document.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::ProductPath;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+constexpr std::string_view kDefault = "error";
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override { platform::fault::Clear(); }
+  void TearDown() override { platform::fault::Clear(); }
+
+  std::vector<std::string> FolderListing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SettingsFile, LoadCreatesAMissingFileInAnExistingFolder) {
+  CSettingsDocument document;
+  const std::string path = ProductPath(dir / "F16.ini");
+  EXPECT_EQ(document.Load(path), 1);
+  EXPECT_EQ(document.GetPath(), path);
+  EXPECT_TRUE(document.GetSections().empty());
+  ASSERT_TRUE(std::filesystem::is_regular_file(dir / "F16.ini"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "F16.ini"), 0u);
+}
+
+TEST_F(SettingsFile, LoadThatCannotOpenChangesNothing) {
+  WriteBytes(dir / "F16.ini", "[AircraftData]\r\nAircraftDataFile=f16.dat\r\n");
+  std::filesystem::create_directory(dir / "Folder");
+  CSettingsDocument document;
+  const std::string loaded = ProductPath(dir / "F16.ini");
+  ASSERT_EQ(document.Load(loaded), 1);
+  const SettingsContents before = ContentsOf(document);
+
+  EXPECT_EQ(document.Load(ProductPath(dir / "Missing" / "soundlist.ini")), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Missing"));
+  EXPECT_EQ(document.Load(ProductPath(dir / "Folder")), 0) << "a folder is no file";
+  EXPECT_EQ(document.Load(""), 0);
+  EXPECT_EQ(document.GetPath(), loaded);
+  EXPECT_EQ(ContentsOf(document), before);
+}
+
+TEST_F(SettingsFile, LoadAddsTheFileToTheDocumentAndRemembersIt) {
+  WriteBytes(dir / "f16.dat",
+             "[Sound]\r\nEngineSoundName=f16_engine.wav\r\nAfterburnerSoundName=f16_ab.wav\r\n"
+             "\x1a[Ignored]\r\nk=v\r\n");
+  CSettingsDocument document;
+  document.SetValue("Sound", "EngineSoundName", "old.wav");
+  document.SetValue("Other", "k", "v");
+  const std::string path = ProductPath(dir / "F16.DAT");  // file names match in any case
+  EXPECT_EQ(document.Load(path), 1);
+  EXPECT_EQ(document.GetPath(), path);
+  EXPECT_EQ(ContentsOf(document), (SettingsContents{{"Sound",
+                                                     {{"EngineSoundName", "f16_engine.wav"},
+                                                      {"AfterburnerSoundName", "f16_ab.wav"}}},
+                                                    {"Other", {{"k", "v"}}}}));
+}
+
+TEST_F(SettingsFile, LoadThatFailsPartWayKeepsWhatItReadAndSavesToItsFile) {
+  WriteBytes(dir / "soundlist.ini", "[SoundList]\r\nSoundFile001=a.wav\r\n[a.wav");
+  CSettingsDocument document;
+  const std::string path = ProductPath(dir / "soundlist.ini");
+  EXPECT_EQ(document.Load(path), 0);
+  EXPECT_EQ(document.GetPath(), path);
+  EXPECT_EQ(ContentsOf(document), (SettingsContents{{"SoundList", {{"SoundFile001", "a.wav"}}}}));
+  EXPECT_EQ(document.Save(), 1);
+  EXPECT_EQ(ReadBytes(dir / "soundlist.ini"), "[SoundList]\r\nSoundFile001=a.wav\r\n\r\n");
+}
+
+TEST_F(SettingsFile, ReadErrorFailsTheLoadAndKeepsWhatWasReadBeforeIt) {
+  std::string bytes = "[SoundList]\r\n";
+  constexpr int kCount = 40000;  // well over one read's worth
+  for (int i = 1; i <= kCount; ++i) {
+    bytes += "SoundFile" + std::to_string(i) + "=sound" + std::to_string(i) + ".wav\r\n";
+  }
+  WriteBytes(dir / "soundlist.ini", bytes);
+  const std::string path = ProductPath(dir / "soundlist.ini");
+
+  CSettingsDocument first;
+  platform::fault::FailAt(platform::fault::Step::kRead, 1);
+  EXPECT_EQ(first.Load(path), 0);
+  EXPECT_EQ(first.GetPath(), path);
+  EXPECT_TRUE(first.GetSections().empty());
+
+  CSettingsDocument later;
+  platform::fault::FailAt(platform::fault::Step::kRead, 2);
+  EXPECT_EQ(later.Load(path), 0);
+  EXPECT_EQ(later.GetValue("SoundList", "SoundFile1", kDefault), "sound1.wav");
+  EXPECT_EQ(later.GetValue("SoundList", "SoundFile" + std::to_string(kCount), kDefault), kDefault);
+
+  platform::fault::Clear();
+  CSettingsDocument whole;
+  EXPECT_EQ(whole.Load(path), 1);
+  EXPECT_EQ(whole.FindSection("SoundList")->size(), static_cast<std::size_t>(kCount));
+  EXPECT_EQ(ReadBytes(dir / "soundlist.ini"), bytes) << "loading never writes";
+}
+
+TEST_F(SettingsFile, SaveAsWritesTheWrittenFormAndRemembersThePath) {
+  CSettingsDocument document;
+  document.SetValue("Sound", "k", "v");
+  const std::string path = ProductPath(dir / "out.ini");
+  EXPECT_EQ(document.SaveAs(path), 1);
+  EXPECT_EQ(document.GetPath(), path);
+  EXPECT_EQ(ReadBytes(dir / "out.ini"), "[Sound]\r\nk=v\r\n\r\n");
+
+  // A path that cannot be written is remembered all the same.
+  const std::string unreachable = ProductPath(dir / "Missing" / "out.ini");
+  EXPECT_EQ(document.SaveAs(unreachable), 0);
+  EXPECT_EQ(document.GetPath(), unreachable);
+  EXPECT_EQ(document.Save(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Missing"));
+
+  // A cleared document writes an empty file.
+  document.Clear();
+  EXPECT_EQ(document.SaveAs(path), 1);
+  EXPECT_EQ(std::filesystem::file_size(dir / "out.ini"), 0u);
+  EXPECT_EQ(FolderListing(), std::vector<std::string>{"out.ini"});
+}
+
+TEST_F(SettingsFile, SaveWithoutAPathWritesNothing) {
+  CSettingsDocument document;
+  document.SetValue("Sound", "k", "v");
+  EXPECT_EQ(document.Save(), 0);
+  EXPECT_EQ(document.SaveAs(""), 0);
+  EXPECT_EQ(document.GetPath(), "");
+}
+
+TEST_F(SettingsFile, FailedSaveLeavesTheFileAsItWasAndNoTemporaryFile) {
+  const std::string original = "[SoundList]\r\nSoundFile001=a.wav\r\n\r\n";
+  const std::string path = ProductPath(dir / "soundlist.ini");
+  for (const platform::fault::Step step :
+       {platform::fault::Step::kWrite, platform::fault::Step::kFlush,
+        platform::fault::Step::kRename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    WriteBytes(dir / "soundlist.ini", original);
+    CSettingsDocument document;
+    ASSERT_EQ(document.Load(path), 1);
+    document.SetValue("SoundList", "SoundFile002", "b.wav");
+
+    platform::fault::FailAt(step, 1);
+    EXPECT_EQ(document.Save(), 0);
+    EXPECT_EQ(ReadBytes(dir / "soundlist.ini"), original);
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{"soundlist.ini"});
+
+    platform::fault::Clear();
+    EXPECT_EQ(document.Save(), 1);
+    EXPECT_EQ(ReadBytes(dir / "soundlist.ini"),
+              "[SoundList]\r\nSoundFile001=a.wav\r\nSoundFile002=b.wav\r\n\r\n");
+
+    // A file that did not exist is not made by a failed save.
+    platform::fault::FailAt(step, 1);
+    EXPECT_EQ(document.SaveAs(ProductPath(dir / "new.ini")), 0);
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{"soundlist.ini"});
+    platform::fault::Clear();
+  }
+}
+
+TEST_F(SettingsFile, LoadThenSaveKeepsAFileInTheWrittenForm) {
+  const std::string bytes =
+      "[SoundList]\r\nSoundFile001=f16_engine.wav\r\n\r\n"
+      "[f16_engine.wav]\r\nPriority=NORMAL\r\n3DSound=TRUE\r\nMaxDist=2000.00\r\n\r\n";
+  WriteBytes(dir / "soundlist.ini", bytes);
+  CSettingsDocument document;
+  ASSERT_EQ(document.Load(ProductPath(dir / "soundlist.ini")), 1);
+  EXPECT_EQ(document.Save(), 1);
+  EXPECT_EQ(ReadBytes(dir / "soundlist.ini"), bytes);
+}
+
+}  // namespace

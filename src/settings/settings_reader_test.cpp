@@ -1,0 +1,213 @@
+#include "settings/settings_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "settings/settings_contents_for_test.h"
+#include "settings/settings_document.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(SettingsInput, TranslatesLineEndsAndEndsAtTheFirstEndOfFileByte) {
+  const std::string bytes =
+      "a\r\n\rb\0\x1a"
+      "c"s;
+  SettingsInput input(bytes);
+  EXPECT_EQ(input.Take(), 'a');
+  EXPECT_EQ(input.Take(), '\n');  // CR LF is one LF
+  input.GiveBack();
+  EXPECT_EQ(input.Take(), '\n');
+  EXPECT_EQ(input.Take(), '\r');  // a CR before anything but LF is itself
+  EXPECT_EQ(input.Take(), 'b');
+  EXPECT_TRUE(input.HasNext());
+  EXPECT_EQ(input.Take(), '\0');
+  EXPECT_FALSE(input.HasFailed());
+  EXPECT_FALSE(input.HasNext()) << "0x1A ends the file";
+  EXPECT_FALSE(input.HasFailed());
+  input.Take();
+  EXPECT_TRUE(input.HasFailed());
+  EXPECT_FALSE(input.HasNext());
+
+  SettingsInput skipped("x");
+  skipped.Skip();
+  EXPECT_FALSE(skipped.HasFailed());
+  skipped.Skip();
+  EXPECT_TRUE(skipped.HasFailed());
+}
+
+TEST(ReadLine, EndsALineAtLfOrAtCrWithTheCharacterAfterIt) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    bool failed;
+  } cases[] = {
+      {"a\nb\r\nc", {"a", "b", "c"}, false},
+      {"a\r\n\r\n", {"a", ""}, false},
+      {"a\rXb\n", {"a", "b"}, false},   // the X goes with the CR
+      {"a\r\r\nb", {"a", "b"}, false},  // the LF of CR LF goes with the first CR
+      {"a\r\rb", {"a", "b"}, false},    // so does a second lone CR
+      {"a\0b\n"s, {"a\0b"s}, false},    // NUL is an ordinary byte here
+      {"a\r", {"a"}, true},             // the line is given, the input fails
+      {"a\x1a\nb", {"a"}, false},
+  };
+  for (const Case& c : cases) {
+    SettingsInput input(c.bytes);
+    std::vector<std::string> lines;
+    while (input.HasNext()) lines.emplace_back(ReadLine(input));
+    EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(input.HasFailed(), c.failed) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(ReadLine(input), "");
+  }
+}
+
+struct ReaderCase {
+  const char* what;
+  std::string bytes;
+  SettingsContents expected;
+  int result;
+};
+
+TEST(ReadSettings, ReadsEveryLineByItsRules) {
+  const ReaderCase cases[] = {
+      {"an empty file", "", {}, 1},
+      {"a sound section",
+       "[Sound]\r\nEngineSoundName=f16_engine.wav\r\nAfterburnerSoundName=f16_ab.wav\r\n\r\n",
+       {{"Sound", {{"EngineSoundName", "f16_engine.wav"}, {"AfterburnerSoundName", "f16_ab.wav"}}}},
+       1},
+      {"LF alone ends lines like CR LF; the last line needs no line end",
+       "[Sound]\nk=1\r\nj=2",
+       {{"Sound", {{"k", "1"}, {"j", "2"}}}},
+       1},
+      {"entries before the first header go to the section with the empty name",
+       "a=1\n[S]\nb=2\n",
+       {{"", {{"a", "1"}}}, {"S", {{"b", "2"}}}},
+       1},
+      {"key and value split at the first '='",
+       "[A]\n=\n[B]\nk=\n[C]\n=v\n[D]\nk=a=b\n",
+       {{"A", {{"", ""}}}, {"B", {{"k", ""}}}, {"C", {{"", "v"}}}, {"D", {{"k", "a=b"}}}},
+       1},
+      {"blanks 09-0D and 20 are trimmed at both ends, kept inside; 0xA0 is no blank",
+       "[S]\n \tk e y\x0b = \x0cv a l \t\nn=\xA0x\xA0\n",
+       {{"S", {{"k e y", "v a l"}, {"n", "\xA0x\xA0"}}}},
+       1},
+      {"a section met again, in other case, takes the new keys after its own",
+       "[Sound]\na=1\nb=2\n[Other]\nx=1\n[SOUND]\nB=3\nc=4\n",
+       {{"Sound", {{"a", "1"}, {"b", "3"}, {"c", "4"}}}, {"Other", {{"x", "1"}}}},
+       1},
+      {"a key met again keeps its place and first text; the last value counts",
+       "[S]\nKey=1\nother=2\nKEY=3\n",
+       {{"S", {{"Key", "3"}, {"other", "2"}}}},
+       1},
+      {"comments by their very first byte only",
+       "[S]\n;a=1\n/b=2\n'c=3\n ;x=1\n",
+       {{"S", {{";x", "1"}}}},
+       1},
+      {"empty lines, blank lines, lines without '=' and indented headers are ignored",
+       "[S]\n\n \t \nno equals\n [T]\nk=v\n",
+       {{"S", {{"k", "v"}}}},
+       1},
+      {"one character after ']' is dropped, the rest of its line is an entry line",
+       "[A]x=1\n[B] y=2\n[C] ;z=3\n",
+       {{"A", {{"", "1"}}}, {"B", {{"y", "2"}}}},
+       1},
+      {"the line after a header that ends at its ']' is never a header",
+       "[A]\n[B]\nk=1\n",
+       {{"A", {{"k", "1"}}}},
+       1},
+      {"with a blank after the ']' the next header is one",
+       "[A] \n[B]\nk=1\n",
+       {{"B", {{"k", "1"}}}},
+       1},
+      {"so is the line after a header ending in CR CR LF",
+       "[A]\r\r\n[B]\r\nk=1\r\n",
+       {{"B", {{"k", "1"}}}},
+       1},
+      {"the line after the header may begin with '['", "[S]\n[k=1\n", {{"S", {{"[k", "1"}}}}, 1},
+      {"section names are not trimmed", "[ Sound ]\nk=1\n", {{" Sound ", {{"k", "1"}}}}, 1},
+      {"a header runs to the next ']', over line ends (CR LF read as LF)",
+       "[Sound\r\nk=1\n]\nj=2\n",
+       {{"Sound\nk=1\n", {{"j", "2"}}}},
+       1},
+      {"a lone CR ends its line and swallows the next character",
+       "a=1\rb=2\n",
+       {{"", {{"a", "1"}, {"", "2"}}}},
+       1},
+      {"0x1A ends the file; the text before it on its line counts",
+       "a=1\nb=2\x1a\nc=3\n",
+       {{"", {{"a", "1"}, {"b", "2"}}}},
+       1},
+      {"a byte order mark hides the first header",
+       "\xEF\xBB\xBF[Sound]\nk=1\n",
+       {{"", {{"k", "1"}}}},
+       1},
+      {"NUL ends a key, value or section name; a line starting with NUL is ignored",
+       "[S\0T]\nk\0x=1\n\0j=2\nv=a\0b\nw= \0b\nt=a \0b\n"s,
+       {{"S", {{"v", "a"}, {"w", ""}, {"t", "a "}}}},
+       1},
+      {"the file ends directly after '['", "a=1\n[", {{"", {{"a", "1"}}}}, 0},
+      {"the file ends inside a header", "a=1\n[Sound\nk=1\n", {{"", {{"a", "1"}}}}, 0},
+      {"0x1A inside a header", "a=1\n[So\x1and]\nk=1\n", {{"", {{"a", "1"}}}}, 0},
+      {"the file ends directly after a header's ']'", "a=1\n[Sound]", {{"", {{"a", "1"}}}}, 0},
+      {"the file ends directly after a lone CR; its line is stored",
+       "a=1\nb=2\r",
+       {{"", {{"a", "1"}, {"b", "2"}}}},
+       0},
+  };
+  for (const ReaderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSettingsDocument document;
+    EXPECT_EQ(ReadSettings(c.bytes, document), c.result);
+    EXPECT_EQ(ContentsOf(document), c.expected);
+  }
+}
+
+TEST(ReadSettings, AddsToWhatTheDocumentHolds) {
+  CSettingsDocument document;
+  document.SetValue("Sound", "a", "old");
+  document.SetValue("Sound", "z", "kept");
+  EXPECT_EQ(ReadSettings("[sound]\nb=1\nA=new\n[Other]\nx=1\n", document), 1);
+  EXPECT_EQ(ContentsOf(document),
+            (SettingsContents{{"Sound", {{"a", "new"}, {"z", "kept"}, {"b", "1"}}},
+                              {"Other", {{"x", "1"}}}}));
+}
+
+// Code page 932: lead bytes 0x81-0x9F and 0xE0-0xFC; the byte after a lead byte is part of its
+// character, never an '=' or a blank of its own.
+class ReadSettingsDoubleByte : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::IsLeadByte(0x81)) GTEST_SKIP() << "the code page is not double-byte";
+  }
+};
+
+TEST_F(ReadSettingsDoubleByte, FindsEqualsAndBlanksByCharacter) {
+  const ReaderCase cases[] = {
+      {"an '=' after a lead byte is no separator", "[S]\nk\x81=v\n", {}, 1},
+      {"the next '=' is", "[S]\nk\x81==v\n", {{"S", {{"k\x81=", "v"}}}}, 1},
+      {"a blank after a lead byte is not trimmed",
+       "[S]\n \x81 = \x81 \t\n",
+       {{"S", {{"\x81 ", "\x81 "}}}},
+       1},
+      {"blanks after a complete character are",
+       "[S]\nk=\x82\xA0 \t\nj=\x82\xA0\x81\x40 \n",
+       {{"S", {{"k", "\x82\xA0"}, {"j", "\x82\xA0\x81\x40"}}}},
+       1},
+      {"a header's name ends at the byte ']' even after a lead byte",
+       "[\x81]k=1\n",
+       {{"\x81", {{"", "1"}}}},
+       1},
+  };
+  for (const ReaderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSettingsDocument document;
+    EXPECT_EQ(ReadSettings(c.bytes, document), c.result);
+    EXPECT_EQ(ContentsOf(document), c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "settings/settings_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "settings/settings_contents_for_test.h"
+#include "settings/settings_document.h"
+#include "settings/settings_reader.h"
+
+namespace {
+
+struct Set {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+TEST(WriteSettings, WritesHeadersEntriesAndAnEmptyLineAfterEverySection) {
+  struct Case {
+    const char* what;
+    std::vector<Set> sets;
+    std::string bytes;
+  } cases[] = {
+      {"an empty document gives no bytes", {}, ""},
+      {"one section", {{"Sound", "k", "v"}}, "[Sound]\r\nk=v\r\n\r\n"},
+      {"sections and entries in order, the empty name as []",
+       {{"", "a", "1"}, {"Sound", "", ""}, {"Sound", "Key", "two words"}, {"", "b", "2"}},
+       "[]\r\na=1\r\nb=2\r\n\r\n[Sound]\r\n=\r\nKey=two words\r\n\r\n"},
+      {"texts exactly as stored, but every LF goes out as CR LF",
+       {{"a\nb", " k ", "x\ry\n"}},
+       "[a\r\nb]\r\n k =x\ry\r\n\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    CSettingsDocument document;
+    for (const Set& set : c.sets) document.SetValue(set.section, set.key, set.value);
+    EXPECT_EQ(WriteSettings(document), c.bytes) << c.what;
+  }
+
+  CSettingsDocument emptySection;
+  emptySection.FindOrCreateSection("Sound");
+  EXPECT_EQ(WriteSettings(emptySection), "[Sound]\r\n\r\n");
+}
+
+TEST(WriteSettings, WhatItWritesReadsBackTheSame) {
+  CSettingsDocument document;
+  document.SetValue("", "Before", "any header");
+  document.SetValue("SoundList", "SoundFile001", "f16_engine.wav");
+  document.SetValue("SoundList", "SoundFile002", "f16_ab.wav");
+  document.SetValue("f16_engine.wav", "[First", "a key after a header may begin with [");
+  document.SetValue("f16_engine.wav", "MaxDist", "2000.00");
+  document.SetValue("f16_engine.wav", "Empty", "");
+  document.SetValue("\xC9t\xE9", "\xA0", "inner  blanks and \xFF bytes");
+  const std::string written = WriteSettings(document);
+
+  CSettingsDocument reread;
+  EXPECT_EQ(ReadSettings(written, reread), 1);
+  EXPECT_EQ(ContentsOf(reread), ContentsOf(document));
+  EXPECT_EQ(WriteSettings(reread), written);
+}
+
+}  // namespace
