@@ -1,0 +1,248 @@
+// A confirmed run's second phase on a generated installation of 1,000 aircraft whose sound list
+// starts as a stock list of 1,500 sounds, against the I/O floor of the same design measured in the
+// same run: for each aircraft, read its two files and the sound list, write the grown list to a
+// temporary file, flush it to disk, rename it over the list and flush the folder. The floor's
+// list grows by exactly the bytes that the registration adds for that aircraft, so both write
+// the same amounts.
+//
+// The two are timed alternately, each from the same stock list; the ratio of their totals is
+// printed at the end (the goal is at most 1.5).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/sound_setup_app.h"
+#include "platform/module_path.h"
+
+namespace {
+
+constexpr int kAircraft = 1000;
+constexpr int kStockSounds = 1500;
+
+const char* const kDefaults =
+    "Priority=NORMAL\r\n3DSound=TRUE\r\nDopplerEffect=TRUE\r\nLooped=TRUE\r\nNumBuffers=4\r\n"
+    "MaxDist=2000.00\r\nMinDist=150.00\r\nInsideConeAngle=300\r\nOutsideConeAngle=360\r\n"
+    "ConeOutsideVolume=1\r\n";
+
+// value in decimal, zero-padded to width digits.
+std::string Padded(int value, int width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*d", width, value);
+  return text;
+}
+
+std::string ListEntry(int index, const std::string& sound) {
+  return "SoundFile" + Padded(index, 3) + "=" + sound + "\r\n";
+}
+
+std::string Section(const std::string& sound) { return "[" + sound + "]\r\n" + kDefaults + "\r\n"; }
+
+void Write(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Read(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// The save of the same design, with nothing but the system calls it needs.
+bool ReplaceWithSync(const std::string& folder, const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".floor-XXXXXX.tmp";
+  const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return ok;
+}
+
+// The generated installation: every fourth aircraft uses a stock engine sound, every fifth of the
+// rest shares the engine of the aircraft before it, and every third has no afterburner.
+class Installation {
+ public:
+  Installation() {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "soundsetup-run-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) std::abort();
+    m_root = folder;
+
+    std::string list = "[SoundList]\r\n";
+    std::string sections;
+    for (int i = 1; i <= kStockSounds; ++i) {
+      const std::string sound = "Stock_" + Padded(i, 4) + ".wav";
+      list += ListEntry(i, sound);
+      sections += Section(sound);
+    }
+    m_stockList = list + "\r\n" + sections;
+
+    int listEnd = kStockSounds + 1;
+    std::string previousEngine;
+    for (int i = 1; i <= kAircraft; ++i) {
+      std::string engine;
+      bool engineIsNew = false;
+      if (i % 4 == 0) {
+        engine = "Stock_" + Padded(i, 4) + ".wav";
+      } else if (i % 5 == 0 && !previousEngine.empty()) {
+        engine = previousEngine;
+      } else {
+        engine = "Engine_" + Padded(i, 4) + ".wav";
+        engineIsNew = true;
+      }
+      const std::string afterburner = i % 3 == 0 ? "" : "Afterburner_" + Padded(i, 4) + ".wav";
+      previousEngine = engine;
+
+      const std::string name = "AC" + Padded(i, 4);
+      const std::filesystem::path aircraft = m_root / "Objects" / "Aircraft" / name;
+      Write(aircraft / (name + ".ini"), "[AircraftData]\r\nAircraftDataFile=" + name +
+                                            ".dat\r\nName=Aircraft " + name +
+                                            "\r\n\r\n[Cockpit]\r\nModel=cockpit.3d\r\n");
+      Write(aircraft / (name + ".dat"),
+            "[Flight]\r\nMaxSpeed=2000\r\nCeiling=15000\r\n\r\n"
+            "[Sound]\r\nEngineSoundName=" +
+                engine + "\r\nAfterburnerSoundName=" + afterburner + "\r\n");
+
+      // What the registration adds to the list for this aircraft, in bytes.
+      std::string growth;
+      if (engineIsNew) growth += ListEntry(listEnd++, engine) + Section(engine);
+      if (!afterburner.empty()) growth += ListEntry(listEnd++, afterburner) + Section(afterburner);
+      m_files.push_back(
+          {(aircraft / (name + ".ini")).string(), (aircraft / (name + ".dat")).string(), growth});
+    }
+    m_finalEntries = listEnd - 1;
+    m_listFolder = (m_root / "flight").string();
+    m_list = (m_root / "flight" / "soundlist.ini").string();
+  }
+  ~Installation() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+  }
+
+  void ResetList() const { Write(m_list, m_stockList); }
+  std::string ListBytes() const { return Read(m_list); }
+  const std::filesystem::path& Root() const { return m_root; }
+  int FinalEntries() const { return m_finalEntries; }
+
+  // The floor: the same reads and writes as the run, and nothing else.
+  bool RunFloor() const {
+    for (const AircraftFiles& files : m_files) {
+      benchmark::DoNotOptimize(Read(files.settings));
+      benchmark::DoNotOptimize(Read(files.data));
+      std::string list = Read(m_list);
+      list += files.growth;
+      if (!ReplaceWithSync(m_listFolder, m_list, list)) return false;
+    }
+    return true;
+  }
+
+ private:
+  struct AircraftFiles {
+    std::string settings;
+    std::string data;
+    std::string growth;
+  };
+  std::filesystem::path m_root;
+  std::string m_stockList;
+  std::string m_listFolder;
+  std::string m_list;
+  std::vector<AircraftFiles> m_files;
+  int m_finalEntries = 0;
+};
+
+double g_runSeconds = 0;
+double g_floorSeconds = 0;
+int g_runs = 0;
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+void BM_WholeRunAgainstFloor(benchmark::State& state) {
+  const Installation installation;
+  std::string root = installation.Root().string();
+  for (char& c : root) {
+    if (c == '/') c = '\\';
+  }
+  platform::SetModuleFilePathForTesting(root + "\\soundsetup.exe");
+
+  double runSeconds = 0;
+  double floorSeconds = 0;
+  for (auto _ : state) {
+    installation.ResetList();
+    auto start = std::chrono::steady_clock::now();
+    if (!installation.RunFloor()) {
+      state.SkipWithError("the floor could not write the sound list");
+      break;
+    }
+    const double floor = Seconds(std::chrono::steady_clock::now() - start);
+    const std::string floorList = installation.ListBytes();
+
+    installation.ResetList();
+    start = std::chrono::steady_clock::now();
+    CSoundSetupApp app;
+    app.ScanAircraftFolders();
+    const double run = Seconds(std::chrono::steady_clock::now() - start);
+
+    // Both must have written lists of the same size, the run's holding every new sound.
+    const std::string runList = installation.ListBytes();
+    if (runList.size() != floorList.size() ||
+        runList.find("SoundFile" + Padded(installation.FinalEntries(), 3) + "=") ==
+            std::string::npos) {
+      state.SkipWithError("the run did not write the expected sound list");
+      break;
+    }
+    state.SetIterationTime(run);
+    runSeconds += run;
+    floorSeconds += floor;
+    ++g_runs;
+  }
+  platform::SetModuleFilePathForTesting("");
+  state.counters["floor_ms"] =
+      benchmark::Counter(floorSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = floorSeconds > 0 ? runSeconds / floorSeconds : 0;
+  g_runSeconds += runSeconds;
+  g_floorSeconds += floorSeconds;
+}
+BENCHMARK(BM_WholeRunAgainstFloor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_runs > 0 && g_floorSeconds > 0) {
+    std::printf(
+        "\n%d aircraft, stock list of %d sounds: run %.0f ms, I/O floor %.0f ms per run, "
+        "ratio %.2f (goal: at most 1.50)\n",
+        kAircraft, kStockSounds, g_runSeconds * 1000 / g_runs, g_floorSeconds * 1000 / g_runs,
+        g_runSeconds / g_floorSeconds);
+  }
+  return 0;
+}
