@@ -1,6 +1,7 @@
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -34,10 +35,15 @@ constexpr SoundParameter kSoundDefaults[] = {
     {"ConeOutsideVolume", "1"},
 };
 
-// The key of a list entry: the index zero-padded to three digits, more digits from 1000 on.
+// The key of a list entry: the index zero-padded to three digits, more digits from 1000 on. The
+// list is scanned for every aircraft, so the key is built without formatting.
 std::string ListKey(std::size_t index) {
-  char key[32];
-  std::snprintf(key, sizeof key, "SoundFile%03zu", index);
+  char digits[24];
+  const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), index);
+  const auto count = static_cast<std::size_t>(written.ptr - digits);
+  std::string key = "SoundFile";
+  if (count < 3) key.append(3 - count, '0');
+  key.append(digits, count);
   return key;
 }
 
