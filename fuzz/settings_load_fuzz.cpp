@@ -1,0 +1,271 @@
+// Feeds arbitrary bytes to the settings reader, in memory and as a file through Load, and checks
+// what every document must be after it: the same result and content as a plain reader that takes
+// one character at a time and scans lists in creation order, each record found again by its own
+// name through the indexes, no two names of one list that match, every section with an entry,
+// every stored text cut at its NUL and NUL-terminated, the same result and content through Load,
+// and a save that writes exactly the written form.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "settings/settings_document.h"
+#include "settings/settings_reader.h"
+#include "settings/settings_text.h"
+#include "settings/settings_writer.h"
+
+namespace {
+
+using settings_text::CharLength;
+using settings_text::CutAtNul;
+using settings_text::IsBlank;
+
+// Pairwise checks cost the square of the count; beyond this many names they are left out.
+constexpr std::size_t kPairwiseLimit = 128;
+
+void Require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "settings document broken: %s\n", what);
+    std::abort();
+  }
+}
+
+void RequireStoredText(std::string_view text) {
+  Require(text.data() != nullptr && text.data()[text.size()] == '\0', "text not NUL-terminated");
+  Require(text.find('\0') == std::string_view::npos, "text holds a NUL");
+}
+
+void CheckDocument(const CSettingsDocument& document) {
+  const SettingsSectionList& sections = document.GetSections();
+  std::size_t sectionIndex = 0;
+  for (const SettingsSection& section : sections) {
+    RequireStoredText(section.name);
+    Require(!section.entries.empty(), "a section read from a file without an entry");
+    Require(document.FindSection(section.name) == &section.entries, "section not found as itself");
+    std::size_t entryIndex = 0;
+    for (const SettingsEntry& entry : section.entries) {
+      RequireStoredText(entry.key);
+      RequireStoredText(entry.value);
+      Require(document.FindEntry(section.name, entry.key) == &entry, "entry not found as itself");
+      Require(document.GetValue(section.name, entry.key, "").data() == entry.value.data(),
+              "value not the stored one");
+      if (section.entries.size() <= kPairwiseLimit) {
+        std::size_t otherIndex = 0;
+        for (const SettingsEntry& other : section.entries) {
+          if (otherIndex++ > entryIndex) {
+            Require(!SettingsNamesMatch(entry.key, other.key), "two keys of a section match");
+          }
+        }
+      }
+      ++entryIndex;
+    }
+    if (sections.size() <= kPairwiseLimit) {
+      std::size_t otherIndex = 0;
+      for (const SettingsSection& other : sections) {
+        if (otherIndex++ > sectionIndex) {
+          Require(!SettingsNamesMatch(section.name, other.name), "two sections match");
+        }
+      }
+    }
+    ++sectionIndex;
+  }
+}
+
+std::string ContentsText(const CSettingsDocument& document) {
+  std::string text;
+  for (const SettingsSection& section : document.GetSections()) {
+    text.append(section.name).push_back('\1');
+    for (const SettingsEntry& entry : section.entries) {
+      text.append(entry.key).push_back('\2');
+      text.append(entry.value).push_back('\3');
+    }
+  }
+  return text;
+}
+
+// The reader as the game's files have always been read: character by character through the
+// input's four operations, into plain lists searched from the first record on.
+class PlainReader {
+ public:
+  int Read(std::string_view bytes) {
+    SettingsInput input(bytes);
+    std::string section;
+    while (input.HasNext()) {
+      char c = input.Take();
+      if (c == '[') {
+        section.clear();
+        c = input.Take();
+        while (c != ']') {
+          if (!input.HasNext()) break;
+          section.push_back(c);
+          c = input.Take();
+        }
+        input.Skip();
+      } else {
+        input.GiveBack();
+      }
+      ReadEntryLine(ReadOneLine(input), section);
+    }
+    return input.HasFailed() ? 0 : 1;
+  }
+
+  std::string ContentsText() const {
+    std::string text;
+    for (const auto& [name, entries] : m_sections) {
+      text.append(name).push_back('\1');
+      for (const auto& [key, value] : entries) {
+        text.append(key).push_back('\2');
+        text.append(value).push_back('\3');
+      }
+    }
+    return text;
+  }
+
+ private:
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+
+  static std::string ReadOneLine(SettingsInput& input) {
+    std::string line;
+    while (input.HasNext()) {
+      const char c = input.Take();
+      if (c == '\n') break;
+      if (c == '\r') {
+        input.Skip();
+        break;
+      }
+      line.push_back(c);
+    }
+    return line;
+  }
+
+  static std::string_view Trim(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && IsBlank(text[begin])) ++begin;
+    std::size_t end = begin;
+    for (std::size_t i = begin; i < text.size();) {
+      const std::size_t length = CharLength(text, i);
+      if (length > 1 || !IsBlank(text[i])) end = i + length;
+      i += length;
+    }
+    return text.substr(begin, end - begin);
+  }
+
+  void ReadEntryLine(std::string_view line, std::string_view section) {
+    if (line.empty() || line[0] == '\0' || line[0] == ';' || line[0] == '/' || line[0] == '\'') {
+      return;
+    }
+    std::size_t equals = 0;
+    while (equals < line.size() && line[equals] != '\0' && line[equals] != '=') {
+      equals += CharLength(line, equals);
+    }
+    if (equals >= line.size() || line[equals] != '=') return;
+    Set(CutAtNul(section), CutAtNul(Trim(line.substr(0, equals))),
+        CutAtNul(Trim(line.substr(equals + 1))));
+  }
+
+  void Set(std::string_view section, std::string_view key, std::string_view value) {
+    Entries* entries = nullptr;
+    for (auto& [name, list] : m_sections) {
+      if (SettingsNamesMatch(name, section)) {
+        entries = &list;
+        break;
+      }
+    }
+    if (entries == nullptr) entries = &m_sections.emplace_back(section, Entries{}).second;
+    for (auto& [entryKey, entryValue] : *entries) {
+      if (SettingsNamesMatch(entryKey, key)) {
+        entryValue = value;
+        return;
+      }
+    }
+    entries->emplace_back(key, value);
+  }
+
+  std::vector<std::pair<std::string, Entries>> m_sections;
+};
+
+// A folder of this process's own on a memory file system where there is one, so that the
+// flush of every save costs nothing; removed when the process ends normally.
+class WorkFolderOwner {
+ public:
+  WorkFolderOwner() {
+    std::error_code error;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
+    m_path = base / ("settings-load-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_path, error);
+  }
+  ~WorkFolderOwner() {
+    std::error_code error;
+    std::filesystem::remove_all(m_path, error);
+  }
+  WorkFolderOwner(const WorkFolderOwner&) = delete;
+  WorkFolderOwner& operator=(const WorkFolderOwner&) = delete;
+
+  const std::filesystem::path& path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+const std::filesystem::path& WorkFolder() {
+  static const WorkFolderOwner folder;
+  return folder.path();
+}
+
+std::string ProductPath(const std::filesystem::path& path) {
+  std::string text = path.string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  CSettingsDocument inMemory;
+  const int result = ReadSettings(bytes, inMemory);
+  Require(result == 0 || result == 1, "result neither 0 nor 1");
+  CheckDocument(inMemory);
+  PlainReader plain;
+  Require(plain.Read(bytes) == result, "the plain reader gives another result");
+  Require(plain.ContentsText() == ContentsText(inMemory), "the plain reader reads otherwise");
+  const std::string written = WriteSettings(inMemory);
+  Require(written.empty() == inMemory.GetSections().empty(), "written form empty or not");
+
+  // The same bytes as a file, through Load and SaveAs.
+  const std::filesystem::path file = WorkFolder() / "soundlist.ini";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Require(static_cast<bool>(out), "cannot write the input file");
+  }
+  CSettingsDocument loaded;
+  Require(loaded.Load(ProductPath(file)) == result, "Load and the reader disagree on the result");
+  Require(ContentsText(loaded) == ContentsText(inMemory), "Load and the reader disagree");
+  Require(loaded.SaveAs(ProductPath(WorkFolder() / "saved.ini")) == 1, "save failed");
+  Require(ReadWholeFile(WorkFolder() / "saved.ini") == written, "save wrote other bytes");
+
+  // Reading the written form again must keep every invariant too (it need not give the same
+  // document: names holding ']' or keys holding '=' do not read back the same).
+  CSettingsDocument reread;
+  ReadSettings(written, reread);
+  CheckDocument(reread);
+  return 0;
+}
