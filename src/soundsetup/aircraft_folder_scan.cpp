@@ -8,8 +8,8 @@
 
 namespace {
 
-// "*.*" matches every name, with a dot or without; the blank at the end is the game tools' own
-// and is dropped by the system's path rules.
+// "*.*" matches every name, with a dot or without. The blank at the end is part of the text
+// handed to the system, whose path rules drop it.
 constexpr char kAircraftSearch[] = "Objects\\Aircraft\\*.* ";
 // The system's classic path buffer holds 259 bytes of text: a longer search finds nothing.
 constexpr std::size_t kLongestSearchText = 259;

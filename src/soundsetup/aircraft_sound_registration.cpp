@@ -98,7 +98,7 @@ void CSoundSetupApp::RegisterAircraftSounds(std::string folderPath) {
   CSettingsDocument document;
 
   // The aircraft's settings file, named after its folder, names the aircraft's data file. A
-  // missing one is created empty by the load, as the game's tools do, and names nothing.
+  // missing one is created empty by the load and names nothing.
   const std::string folderName = FolderName(folderPath);
   document.Load(folderPath + folderName + ".ini");
   const std::string dataFileName(document.GetValue("AircraftData", "AircraftDataFile", kAbsent));
@@ -120,8 +120,8 @@ void CSoundSetupApp::RegisterAircraftSounds(std::string folderPath) {
   }
   if (length < 0) return;
   if (length == 0) {
-    // An empty data file is the game's leftover and goes; but a name that leads out of the
-    // aircraft folder never makes the tool delete a file elsewhere.
+    // An empty data file is deleted; but a name that leads out of the aircraft folder never
+    // makes the tool delete a file elsewhere.
     if (StaysInsideFolder(dataFileName)) platform::RemoveFile(dataFilePath);
     return;
   }
@@ -141,8 +141,8 @@ void CSoundSetupApp::RegisterAircraftSounds(std::string folderPath) {
   document.Clear();
   if (document.Load(root + "flight\\soundlist.ini") != 1) return;
 
-  // The game reads the list up to the first index that holds nothing. Sound names compare byte
-  // for byte: a name that differs from a listed one in letter case is listed again.
+  // The list ends before the first index that holds nothing. Sound names compare byte for
+  // byte: a name that differs from a listed one in letter case is listed again.
   bool engineListed = false;
   bool afterburnerListed = false;
   std::size_t listEnd = 1;
