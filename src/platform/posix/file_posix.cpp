@@ -34,14 +34,17 @@ bool CFile::Open(const std::string& path, unsigned flags) {
     resolved = platform::posix::ResolveExisting(path);
   }
   if (!resolved) return false;
-  // Sharing modes have no counterpart here: POSIX has no mandatory locks.
+  // Sharing modes have no counterpart here: POSIX has no mandatory locks. Only a regular file
+  // opens: a named pipe would stall the open (it is opened without waiting, to be refused) and a
+  // device such as /dev/zero would never end.
   int fd;
   do {
-    fd = ::open(resolved->c_str(), openFlags, 0666);
+    fd = ::open(resolved->c_str(), openFlags | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return false;
   }

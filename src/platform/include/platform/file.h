@@ -28,8 +28,8 @@ class CFile : public CObject {
   CFile();
   ~CFile() override;
 
-  // Opens path as the flags say. A folder never opens as a file. Returns false when the file
-  // cannot be opened (or created); the object then holds no file.
+  // Opens path as the flags say. Only a regular file opens: never a folder, a pipe or a device.
+  // Returns false when the file cannot be opened (or created); the object then holds no file.
   bool Open(const std::string& path, unsigned flags);
   bool IsOpen() const;
 
