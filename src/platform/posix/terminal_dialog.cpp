@@ -21,12 +21,16 @@ std::string Lowered(std::string text) {
   return text;
 }
 
+// No answer is longer than this; an input that never ends its line (a device that streams bytes)
+// is taken as an answer after that many bytes rather than read forever.
+constexpr std::size_t kLongestAnswer = 4096;
+
 // One line without its end; false when the input ended before anything was read.
 bool ReadAnswer(std::FILE* in, std::string& line) {
   line.clear();
   int c;
   bool any = false;
-  while ((c = std::fgetc(in)) != EOF) {
+  while (line.size() < kLongestAnswer && (c = std::fgetc(in)) != EOF) {
     any = true;
     if (c == '\n') break;
     line += static_cast<char>(c);

@@ -43,6 +43,15 @@ TEST(TerminalDialog, OnlyAnEmptyLineOrYesProceeds) {
   EXPECT_EQ(Show("Go?", MB_YESNO, "", /*endInput=*/true).result, IDNO);
 }
 
+TEST(TerminalDialog, AnEndlessLineIsAnAnswerNotAWaitWithoutEnd) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> zeros(std::fopen("/dev/zero", "r"), std::fclose);
+  ASSERT_NE(zeros, nullptr);
+  std::FILE* out = std::fopen("/dev/null", "w");
+  EXPECT_EQ(platform::posix::ShowTerminalDialog("soundsetup", "Go?", MB_YESNO, zeros.get(), out),
+            IDNO);
+  std::fclose(out);
+}
+
 TEST(TerminalDialog, ShowsCaptionAndTextWithEachLineBreakOnce) {
   const Outcome outcome = Show("one\n\rtwo\r\nthree\nfour", MB_YESNO, "n\n");
   EXPECT_EQ(outcome.shown, "== soundsetup ==\none\ntwo\nthree\nfour\nYes/No [Yes]: \n");
