@@ -200,10 +200,10 @@ class CSettingsDocument::NameIndex {
   std::size_t m_count = 0;
 };
 
+namespace {
+
 constexpr std::size_t kFirstBlockSize = 4 * 1024;
 constexpr std::size_t kLargestBlockSize = 256 * 1024;
-
-namespace {
 
 // Blocks of the largest size that documents gave up, for the next document to take. The sound
 // list is loaded again for every aircraft; memory that the process already holds spares each load

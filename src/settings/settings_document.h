@@ -97,6 +97,9 @@ struct SettingsSection {
 
 using SettingsSectionList = SettingsList<SettingsSection>;
 
+// Names are looked up through an index by case-folded name beside the ordered lists: a lookup
+// costs the length of the name, not the size of the document, and finds what a search from the
+// first record in order of creation would find.
 class CSettingsDocument {
  public:
   CSettingsDocument();
