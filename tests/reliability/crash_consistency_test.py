@@ -1,0 +1,223 @@
+"""A run killed at any moment loses nothing: the sound list is always the state after a whole number
+of aircraft, in the writer's form, and a second run finishes the job exactly as an uninterrupted run
+does. The moments are random (seeded); half of the runs also restore the sound list from the
+catalog first, so that some kills land in that restore."""
+
+import concurrent.futures
+import multiprocessing
+import os
+import random
+import shutil
+import signal
+import time
+
+import harness as h
+
+AIRCRAFT = int(os.environ.get("SOUNDSETUP_AIRCRAFT", "200"))
+KILLS = int(os.environ.get("SOUNDSETUP_KILLS", "50"))
+
+
+def stock_sound_list(rng, names):
+    sections = [("SoundList", [(f"SoundFile{i + 1:03d}", name) for i, name in enumerate(names)])]
+    # Stock sections hold tuned values that registration replaces only for the sounds it meets.
+    for name in names[::3]:
+        sections.append((name, [("Priority", "HIGH"), ("MaxDist", f"{rng.randint(100, 900)}.00")]))
+    sections.append(("Listener", [("DistanceFactor", "1.0"), ("RolloffFactor", "0.5")]))
+    return h.settings_text(sections)
+
+
+def fleet(rng, stock_names):
+    """Aircraft of every kind a player's installation holds, folder names in mixed letter case."""
+    shared = [f"shared_{i:02d}.wav" for i in range(25)]
+    aircraft = []
+    for i in range(AIRCRAFT):
+        folder = rng.choice(["F-", "f", "MiG-", "mig", "Su_", "A", "b"]) + f"{i:03d}"
+        data_name = folder.lower() + ".dat"
+        disk_name = data_name.upper() if i % 7 == 0 else data_name  # the game's names ignore case
+        kind = rng.random()
+        if kind < 0.04:
+            aircraft.append(h.Aircraft(folder, data_name, b"", disk_name=disk_name))
+            continue
+        pick = lambda: rng.choice([f"{folder}_{rng.randint(0, 9)}.wav", rng.choice(shared),
+                                   rng.choice(stock_names)] + [f"{folder}_own.wav"] * 3)
+        engine, afterburner = pick(), pick()
+        if kind < 0.08:
+            afterburner = engine
+        entries = [("Name", folder), ("EngineSoundName", engine)]
+        if kind >= 0.12:
+            entries.append(("AfterburnerSoundName", afterburner))
+        data = h.settings_text([("Flight", [("Mass", "12000")])] +
+                               ([] if 0.12 <= kind < 0.15 else [("Sound", entries)]))
+        aircraft.append(h.Aircraft(folder, data_name, data, disk_name=disk_name))
+    return aircraft
+
+
+def lay_out(root, exe, stock, aircraft, restore):
+    h.install_program(root, exe)
+    if restore:
+        h.write_file(os.path.join(root, "flight", "flightdata.cat"),
+                     h.catalog([("Theater.ini", b"[Theater]\r\nName=Korea\r\n"),
+                                ("SoundList.ini", stock)]))
+    else:
+        h.write_file(os.path.join(root, "flight", "soundlist.ini"), stock)
+        h.write_file(os.path.join(root, "flight", "flightdata.cat"),
+                     h.catalog([("SoundList.ini", b"[SoundList]\r\nSoundFile001=other.wav\r\n")]))
+    for plane in aircraft:
+        plane.lay_out(root)
+
+
+def without(tree, paths):
+    return {path: entry for path, entry in tree.items() if path not in paths}
+
+
+class Variant:
+    """One template installation, its uninterrupted result and the model's states."""
+
+    def __init__(self, checks, scratch, exe, rng, restore):
+        self.restore = restore
+        self.list_name = "SOUNDLIST.INI" if restore else "soundlist.ini"
+        stock_names = [f"stock_{i:02d}.wav" for i in range(40)]
+        self.stock = stock_sound_list(rng, stock_names)
+        self.aircraft = sorted(fleet(rng, stock_names), key=lambda a: h.listing_key(a.folder))
+        self.template = scratch.join("template-restore" if restore else "template-present")
+        lay_out(self.template, exe, self.stock, self.aircraft, restore)
+        self.before = h.snapshot(self.template)
+        self.states = h.sound_list_states(self.stock, self.aircraft)
+        self.empty = [(i + 1, os.path.relpath(a.data_path(self.template), self.template))
+                      for i, a in enumerate(self.aircraft) if a.data == b""]
+        self.list_path = os.path.join("flight", self.list_name)
+        self.untouched = without(self.before, {self.list_path} | {p for _, p in self.empty})
+
+        # The uninterrupted run: the model's last state, every empty data file gone, nothing else.
+        reference = scratch.join("reference")
+        copy_installation(self.template, reference)
+        run = h.run_program(reference)
+        checks.expect(not run.problems(), f"uninterrupted run: {run.problems()}")
+        self.seconds = run.seconds
+        self.final = h.snapshot(reference)
+        checks.expect(h.read_file(os.path.join(reference, self.list_path)) == self.states[-1],
+                      f"{self.list_name} after an uninterrupted run is the model's last state")
+        checks.equal(h.tree_differences(without(self.final, {self.list_path}), self.untouched), [],
+                     "installation after an uninterrupted run")
+        self.final_values = h.list_values(h.read_settings(self.states[-1])[0])
+        h.remove_tree(reference)
+
+
+def check_after_kill(checks, variant, root, label):
+    """The installation as a kill left it. Returns the names of temporary files left behind."""
+    flight = os.path.join(root, "flight")
+    leftovers = set()
+    for name in os.listdir(flight):
+        if name in ("flightdata.cat", variant.list_name):
+            continue
+        match = h.TEMPORARY_NAME.match(name)
+        if checks.expect(match and match.group("target") == variant.list_name,
+                         f"{label}: unexpected file flight/{name}"):
+            leftovers.add(os.path.join("flight", name))
+
+    list_path = os.path.join(root, variant.list_path)
+    if not os.path.exists(list_path):
+        checks.expect(variant.restore, f"{label}: the sound list is gone")
+        done = [0]  # killed before the restored sound list was in place
+    else:
+        data = h.read_file(list_path)
+        checks.expect(h.is_writer_form(data), f"{label}: sound list not in the writer's form")
+        document, ok = h.read_settings(data)
+        checks.expect(ok, f"{label}: sound list does not read to its end")
+        done = [k for k, state in enumerate(variant.states) if state == data]
+        if not checks.expect(done, f"{label}: sound list is no state after a whole number of "
+                                   f"aircraft ({len(data)} bytes)"):
+            return leftovers
+        checks.equal(h.lost_entries(h.read_settings(variant.stock)[0], document), {},
+                     f"{label}: stock entries lost")
+        values = h.list_values(document)
+        checks.expect(values == variant.final_values[:len(values)],
+                      f"{label}: the list is no prefix of the uninterrupted run's list")
+
+    tree = h.snapshot(root)
+    deleted = {j for j, path in variant.empty if path not in tree}
+    consistent = any(all(j in deleted for j, _ in variant.empty if j <= k) and
+                     not any(j in deleted for j, _ in variant.empty if j > k + 1) for k in done)
+    checks.expect(consistent, f"{label}: empty data files deleted {sorted(deleted)} do not fit the "
+                              f"sound list after aircraft {done[:3]}")
+    others = without(tree, {variant.list_path} | leftovers | {p for _, p in variant.empty})
+    checks.equal(h.tree_differences(others, variant.untouched), [], f"{label}: other files")
+    return leftovers
+
+
+def copy_installation(template, root):
+    """A copy of a template installation; the program is linked, not copied: it never changes."""
+    program = os.path.join(template, h.PROGRAM_NAME)
+    link_program = lambda source, target: (os.link(source, target) if source == program
+                                           else shutil.copy2(source, target))
+    shutil.copytree(template, root, symlinks=True, copy_function=link_program)
+
+
+VARIANTS = []  # set before the runs start; the workers inherit them
+
+
+def trial(which, root, moment):
+    """Kills one run at moment, checks what it left, reruns. Returns (killed, leftovers, checks)."""
+    variant = VARIANTS[which]
+    checks = h.Checks(quiet=True)
+    copy_installation(variant.template, root)
+    process = h.start_program(root)
+    time.sleep(moment)
+    process.send_signal(signal.SIGKILL)
+    process.wait(timeout=60)
+    stderr = process.stderr.read()
+    process.stderr.close()
+    if process.returncode != -signal.SIGKILL:
+        h.remove_tree(root)
+        return False, False, checks  # it finished before the moment came
+    label = f"kill at {moment * 1000:.0f} ms ({variant.list_name})"
+    checks.expect(not h.SANITIZER_REPORT.search(stderr), f"{label}: sanitizer report")
+    leftovers = check_after_kill(checks, variant, root, label)
+
+    rerun = h.run_program(root)
+    checks.expect(not rerun.problems(), f"{label}: rerun: {rerun.problems()}")
+    after = h.snapshot(root)
+    checks.equal(h.tree_differences(without(after, leftovers), variant.final), [],
+                 f"{label}: installation after the rerun")
+    h.remove_tree(root)
+    return True, bool(leftovers), checks
+
+
+def main():
+    exe = h.program()
+    rng = random.Random(h.seed_from_environment(0x5EED0001))
+    checks = h.Checks()
+    tried = killed = survived = in_save = 0
+    with h.Scratch() as scratch:
+        variants = [Variant(checks, scratch, exe, rng, restore) for restore in (False, True)]
+        if checks.failures:
+            checks.finish()
+        VARIANTS.extend(variants)
+        # Runs go side by side to keep the whole test short; every moment is drawn up front, so a
+        # seed gives the same moments whatever the order in which the runs end.
+        workers = max(1, min(4, (os.cpu_count() or 2) // 2))
+        context = multiprocessing.get_context("fork")
+        with concurrent.futures.ProcessPoolExecutor(workers, mp_context=context) as pool:
+            while killed < KILLS and tried < 3 * KILLS:
+                batch = []
+                for _ in range(KILLS - killed):
+                    which = tried % 2
+                    moment = rng.uniform(0.0, variants[which].seconds)
+                    root = scratch.join(f"trial-{tried}")
+                    tried += 1
+                    batch.append(pool.submit(trial, which, root, moment))
+                for future in batch:
+                    was_killed, left, found = future.result()
+                    killed += was_killed
+                    in_save += left
+                    survived += was_killed and not found.failures
+                    checks.merge(found)
+    print(f"kills survived: {survived} of {killed} ({in_save} in the middle of a save, "
+          f"{tried - killed} runs ended before their moment); {AIRCRAFT} aircraft, uninterrupted "
+          f"runs {variants[0].seconds:.2f} s and {variants[1].seconds:.2f} s")
+    checks.expect(killed >= KILLS, f"only {killed} of {tried} runs were killed before they ended")
+    checks.finish()
+
+
+if __name__ == "__main__":
+    main()
