@@ -1,7 +1,8 @@
 """A run killed at any moment loses nothing: the sound list is always the state after a whole number
 of aircraft, in the writer's form, and a second run finishes the job exactly as an uninterrupted run
-does. The moments are random (seeded); half of the runs also restore the sound list from the
-catalog first, so that some kills land in that restore."""
+does. The moments are random (seeded). Half of the runs on the installation of a few hundred
+aircraft restore the sound list from the catalog first; a few more runs do nothing but restore a
+big sound list, so that kills land in the middle of that restore too."""
 
 import concurrent.futures
 import multiprocessing
@@ -15,6 +16,8 @@ import harness as h
 
 AIRCRAFT = int(os.environ.get("SOUNDSETUP_AIRCRAFT", "200"))
 KILLS = int(os.environ.get("SOUNDSETUP_KILLS", "50"))
+RESTORE_KILLS = KILLS // 5
+BIG_LIST_SOUNDS = 100000
 
 
 def stock_sound_list(rng, names):
@@ -73,13 +76,18 @@ def without(tree, paths):
 class Variant:
     """One template installation, its uninterrupted result and the model's states."""
 
-    def __init__(self, checks, scratch, exe, rng, restore):
+    def __init__(self, checks, scratch, exe, rng, restore, big=False):
         self.restore = restore
         self.list_name = "SOUNDLIST.INI" if restore else "soundlist.ini"
-        stock_names = [f"stock_{i:02d}.wav" for i in range(40)]
-        self.stock = stock_sound_list(rng, stock_names)
-        self.aircraft = sorted(fleet(rng, stock_names), key=lambda a: h.listing_key(a.folder))
-        self.template = scratch.join("template-restore" if restore else "template-present")
+        if big:
+            names = [f"stock_{i:06d}.wav" for i in range(BIG_LIST_SOUNDS)]
+            self.stock = stock_sound_list(rng, names)
+            self.aircraft = []
+        else:
+            stock_names = [f"stock_{i:02d}.wav" for i in range(40)]
+            self.stock = stock_sound_list(rng, stock_names)
+            self.aircraft = sorted(fleet(rng, stock_names), key=lambda a: h.listing_key(a.folder))
+        self.template = scratch.join(f"template-{len(self.aircraft)}-{self.list_name}")
         lay_out(self.template, exe, self.stock, self.aircraft, restore)
         self.before = h.snapshot(self.template)
         self.states = h.sound_list_states(self.stock, self.aircraft)
@@ -188,8 +196,12 @@ def main():
     rng = random.Random(h.seed_from_environment(0x5EED0001))
     checks = h.Checks()
     tried = killed = survived = in_save = 0
+    wanted = {"aircraft": KILLS, "restore": RESTORE_KILLS}
+    kills = {"aircraft": 0, "restore": 0}
     with h.Scratch() as scratch:
-        variants = [Variant(checks, scratch, exe, rng, restore) for restore in (False, True)]
+        variants = [Variant(checks, scratch, exe, rng, False),
+                    Variant(checks, scratch, exe, rng, True),
+                    Variant(checks, scratch, exe, rng, True, big=True)]
         if checks.failures:
             checks.finish()
         VARIANTS.extend(variants)
@@ -198,24 +210,27 @@ def main():
         workers = max(1, min(4, (os.cpu_count() or 2) // 2))
         context = multiprocessing.get_context("fork")
         with concurrent.futures.ProcessPoolExecutor(workers, mp_context=context) as pool:
-            while killed < KILLS and tried < 3 * KILLS:
+            while kills != wanted and tried < 3 * (KILLS + RESTORE_KILLS):
                 batch = []
-                for _ in range(KILLS - killed):
-                    which = tried % 2
-                    moment = rng.uniform(0.0, variants[which].seconds)
-                    root = scratch.join(f"trial-{tried}")
-                    tried += 1
-                    batch.append(pool.submit(trial, which, root, moment))
-                for future in batch:
+                for group in wanted:
+                    for _ in range(wanted[group] - kills[group]):
+                        which = 2 if group == "restore" else tried % 2
+                        moment = rng.uniform(0.0, variants[which].seconds)
+                        batch.append((group, pool.submit(trial, which,
+                                                         scratch.join(f"trial-{tried}"), moment)))
+                        tried += 1
+                for group, future in batch:
                     was_killed, left, found = future.result()
+                    kills[group] += was_killed
                     killed += was_killed
                     in_save += left
                     survived += was_killed and not found.failures
                     checks.merge(found)
-    print(f"kills survived: {survived} of {killed} ({in_save} in the middle of a save, "
-          f"{tried - killed} runs ended before their moment); {AIRCRAFT} aircraft, uninterrupted "
-          f"runs {variants[0].seconds:.2f} s and {variants[1].seconds:.2f} s")
-    checks.expect(killed >= KILLS, f"only {killed} of {tried} runs were killed before they ended")
+    print(f"kills survived: {survived} of {killed} ({kills['aircraft']} on {AIRCRAFT} aircraft, "
+          f"{kills['restore']} restoring a sound list of {len(variants[2].stock)} bytes; "
+          f"{in_save} left a temporary file; {tried - killed} runs ended before their moment); "
+          f"uninterrupted runs {', '.join(f'{v.seconds:.2f} s' for v in variants)}")
+    checks.equal(kills, wanted, f"runs killed before they ended, of {tried}")
     checks.finish()
 
 
