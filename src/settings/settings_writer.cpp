@@ -8,6 +8,8 @@
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+// The first bytes of a line that the reader takes for a comment or a section header.
+constexpr std::string_view kMisreadAsLineStart = ";/'[";
 
 // Every LF that goes to the file goes as CR LF, also one inside a name or value.
 void AppendText(std::string& out, std::string_view text) {
@@ -39,6 +41,13 @@ std::string WriteSettings(const CSettingsDocument& document) {
     out.push_back(']');
     out.append(kLineEnd);
     for (const SettingsEntry& entry : section.entries) {
+      // A key that begins like a comment or a section header would not read back as a key (one
+      // that begins with '[' would even take the lines after it into a header); behind a blank,
+      // which the reader trims, it does.
+      if (!entry.key.empty() &&
+          kMisreadAsLineStart.find(entry.key.front()) != std::string_view::npos) {
+        out.push_back(' ');
+      }
       AppendText(out, entry.key);
       out.push_back('=');
       AppendText(out, entry.value);

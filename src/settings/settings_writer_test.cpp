@@ -31,6 +31,9 @@ TEST(WriteSettings, WritesHeadersEntriesAndAnEmptyLineAfterEverySection) {
       {"texts exactly as stored, but every LF goes out as CR LF",
        {{"a\nb", " k ", "x\ry\n"}},
        "[a\r\nb]\r\n k =x\ry\r\n\r\n\r\n"},
+      {"a key that begins like a comment or a header goes behind a blank",
+       {{"S", "[Old]", "1"}, {"S", ";k", "2"}, {"S", "/k", "3"}, {"S", "'k", "4"}},
+       "[S]\r\n [Old]=1\r\n ;k=2\r\n /k=3\r\n 'k=4\r\n\r\n"},
   };
   for (const Case& c : cases) {
     CSettingsDocument document;
@@ -47,6 +50,8 @@ TEST(WriteSettings, WhatItWritesReadsBackTheSame) {
   CSettingsDocument document;
   document.SetValue("", "Before", "any header");
   document.SetValue("SoundList", "SoundFile001", "f16_engine.wav");
+  document.SetValue("SoundList", "[Old]", "a hand-edited line that began with a blank");
+  document.SetValue("SoundList", ";old", "another one");
   document.SetValue("SoundList", "SoundFile002", "f16_ab.wav");
   document.SetValue("f16_engine.wav", "[First", "a key after a header may begin with [");
   document.SetValue("f16_engine.wav", "MaxDist", "2000.00");
