@@ -47,8 +47,13 @@ std::string ListKey(std::size_t index) {
   return key;
 }
 
-// A sound is present when its data file names it: neither the sentinel nor empty.
-bool IsPresent(std::string_view soundName) { return soundName != kAbsent && !soundName.empty(); }
+// A sound is present when its data file names it: neither the sentinel nor empty. A name that
+// holds ']' cannot head a section of the sound list: written, its section would read back as the
+// section of the name before the ']' and replace that sound's values, so it counts as absent.
+bool IsPresent(std::string_view soundName) {
+  return soundName != kAbsent && !soundName.empty() &&
+         soundName.find(']') == std::string_view::npos;
+}
 
 // The last element of a folder path that ends with a backslash: the tail after the backslash
 // before the last one, without its backslashes. Under a double-byte code page a backslash byte

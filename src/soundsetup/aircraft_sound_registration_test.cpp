@@ -142,6 +142,10 @@ TEST_F(Registration, AppendsNewSoundsAndWritesTheirDefaults) {
       {"a stored error ends the list and is replaced", Sounds("Engine", ""),
        "[SoundList]\r\nSoundFile001=A\r\nSoundFile002=error\r\n",
        ListOf({"A", "Engine"}) + Defaults("Engine")},
+      {"a name holding ] is left out: its section would read back as another sound's",
+       Sounds("Engine]x", "Burner"),
+       "[SoundList]\r\nSoundFile001=Engine\r\n[Engine]\r\nMaxDist=50\r\n",
+       ListOf({"Engine", "Burner"}) + "[Engine]\r\nMaxDist=50\r\n\r\n" + Defaults("Burner")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RegisterWith(c.data, c.listBefore), c.listAfter) << c.label;
