@@ -46,6 +46,8 @@ class World:
         h.write_file(os.path.join(self.top, "outside.ini"), b"")
         self.may_go = set()  # installation paths that the run may delete
         self.registered = list(CLEAN_SOUNDS)
+        # Values set by hand in the stock list that no aircraft here registers: they stay.
+        self.tuned = {(b"stock_gun.wav", b"Priority"): b"HIGH"}
 
     def aircraft(self, folder):
         path = os.path.join(self.root, "Objects", "Aircraft", folder)
@@ -129,6 +131,7 @@ def wildcards_and_folders(w):
 def empty_sound_list_named(w):
     # The first aircraft names the (empty) sound list as its data file: it stays, and fills.
     h.write_file(os.path.join(w.root, "flight", "soundlist.ini"), b"")
+    w.tuned = {}
     w.hostile("AAAFirst", "..\\..\\..\\flight\\soundlist.ini")
     w.hostile("AAASecond", "..\\..\\..\\flight\\SOUNDLIST.INI")
 
@@ -154,7 +157,7 @@ def linked_folders(w):
 
 
 def hostile_sound_names(w):
-    names = [("Bracket", "a]b", "[c"), ("Equals", "x=y", "=z="), ("Both", "SoundList]k=v", "]"),
+    names = [("Bracket", "a]b", "[c"), ("BracketStock", "stock_gun.wav]x", "stock_gun.wav]"), ("Equals", "x=y", "=z="), ("Both", "SoundList]k=v", "]"),
              ("Comment", ";semi", "'quote"), ("Spaces", "in side.wav", "tab\there"),
              ("High", b"\xe9t\xe9\xff.wav", b"\x80"),
              ("Huge", "h" * 200000, "i" * 70000), ("ErrorName", "error", "error ")]
@@ -176,6 +179,7 @@ def huge_sound_list(w):
     sections = [("SoundList", entries)] + [(f"listed_{i:05d}.wav", [("Priority", "LOW")])
                                            for i in range(1, 20001, 10)]
     h.write_file(os.path.join(w.root, "flight", "soundlist.ini"), h.settings_text(sections))
+    w.tuned = {}
     w.hostile("Listed", "l.dat", sound_data("listed_00007.wav", "new_one.wav"))
     w.registered.append(b"new_one.wav")
 
@@ -184,6 +188,7 @@ def junk_everywhere(w, seed):
     rng = random.Random(seed)
     junk = lambda: bytes(rng.getrandbits(8) for _ in range(rng.randint(0, 3000)))
     h.write_file(os.path.join(w.root, "flight", "soundlist.ini"), junk())
+    w.tuned = {}
     h.write_file(os.path.join(w.root, "flight", "flightdata.cat"), junk())
     for i in range(6):
         path = w.aircraft(f"Junk{i}")
@@ -196,6 +201,7 @@ def junk_everywhere(w, seed):
 def junk_catalog_only(w, seed):
     rng = random.Random(seed)
     os.unlink(os.path.join(w.root, "flight", "soundlist.ini"))
+    w.tuned = {}
     data = h.catalog([("SoundList.ini", STOCK)])
     damaged = bytearray(data)
     for _ in range(rng.randint(1, 8)):
@@ -252,6 +258,34 @@ CASES = [
     for seed in range(3)]
 
 
+def check_run(checks, what, w, run, outside, installation, before_list):
+    checks.equal(run.problems(), [], what)
+    checks.equal(h.tree_differences(w.outside(), outside), [], f"{what}: beside the installation")
+    after = h.snapshot(w.root)
+    list_now = h.find_sound_list(w.root)
+    relative_list = os.path.relpath(list_now, w.root) if list_now else None
+    unchanged = lambda tree: {p: e for p, e in tree.items()
+                              if p != relative_list and p not in w.may_go}
+    checks.equal(h.tree_differences(unchanged(after), unchanged(installation)), [],
+                 f"{what}: installation")
+    data = h.read_file(list_now) if list_now else b""
+    document, _ = h.read_settings(data)
+    registered = w.registered
+    if before_list is not None:
+        before, whole = h.read_settings(before_list)
+        checks.equal(h.lost_entries(before, document), {}, f"{what}: entries lost")
+        if not whole:
+            # A sound list that does not read to its end is never rewritten.
+            checks.expect(data == before_list, f"{what}: a damaged sound list changed")
+            registered = []
+    values = set(h.sound_list_entries(document).values())
+    for sound in registered:
+        checks.expect(sound in values, f"{what}: {sound[:40]!r} not registered")
+    for (section, key), value in w.tuned.items():
+        checks.equal(document.get(section, key), value, f"{what}: {section!r} {key!r}")
+    print(f"{what}: {run.seconds:.1f} s, sound list of {len(data)} bytes")
+
+
 def main():
     exe = h.program()
     checks = h.Checks()
@@ -266,31 +300,11 @@ def main():
             before_list = h.read_file(list_path) if list_path else None
             installation = h.snapshot(w.root)
 
-            run = h.run_program(w.root, timeout=60)
-            tried += 1
-            checks.equal(run.problems(), [], what)
-            checks.equal(h.tree_differences(w.outside(), outside), [],
-                         f"{what}: beside the installation")
-            after = h.snapshot(w.root)
-            list_now = h.find_sound_list(w.root)
-            relative_list = os.path.relpath(list_now, w.root) if list_now else None
-            unchanged = lambda tree: {p: e for p, e in tree.items()
-                                      if p != relative_list and p not in w.may_go}
-            checks.equal(h.tree_differences(unchanged(after), unchanged(installation)), [],
-                         f"{what}: installation")
-            data = h.read_file(list_now) if list_now else b""
-            document, _ = h.read_settings(data)
-            if before_list is not None:
-                before, whole = h.read_settings(before_list)
-                checks.equal(h.lost_entries(before, document), {}, f"{what}: entries lost")
-                if not whole:
-                    # A sound list that does not read to its end is never rewritten.
-                    checks.expect(data == before_list, f"{what}: a damaged sound list changed")
-                    w.registered = []
-            values = set(h.sound_list_entries(document).values())
-            for sound in w.registered:
-                checks.expect(sound in values, f"{what}: {sound[:40]!r} not registered")
-            print(f"{what}: {run.seconds:.1f} s, sound list of {len(data)} bytes")
+            # The second run reads what the first one wrote.
+            for attempt in ("first run", "second run"):
+                run = h.run_program(w.root, timeout=60)
+                tried += attempt == "first run"
+                check_run(checks, f"{what}, {attempt}", w, run, outside, installation, before_list)
         h.remove_tree(scratch.join("world"))
     print(f"hostile installations run: {tried}, with {hostile} hostile aircraft folders")
     checks.finish()
