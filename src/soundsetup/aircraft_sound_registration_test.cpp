@@ -17,20 +17,10 @@ namespace {
 
 using testing_support::ProductPath;
 using testing_support::ReadBytes;
+using testing_support::Snapshot;
 using testing_support::TempDir;
+using testing_support::Tree;
 using testing_support::WriteBytes;
-
-// Every file and folder under a folder, by relative path: a file's content, or "<folder>".
-using Tree = std::map<std::string, std::string>;
-
-Tree Snapshot(const std::filesystem::path& root) {
-  Tree tree;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string relative = entry.path().lexically_relative(root).generic_string();
-    tree[relative] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
-  }
-  return tree;
-}
 
 // A sound's section as the tool writes it when the list held none: the ten defaults in order.
 std::string Defaults(std::string_view sound) {

@@ -14,21 +14,11 @@ namespace {
 
 using testing_support::ProductPath;
 using testing_support::ReadBytes;
+using testing_support::Snapshot;
 using testing_support::TempDir;
+using testing_support::Tree;
 using testing_support::WriteBytes;
 using testing_support::WriteCatalog;
-
-// Every file and folder under a folder, by relative path: a file's content, or "<folder>".
-using Tree = std::map<std::string, std::string>;
-
-Tree Snapshot(const std::filesystem::path& root) {
-  Tree tree;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string relative = entry.path().lexically_relative(root).generic_string();
-    tree[relative] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
-  }
-  return tree;
-}
 
 // A fixture installation with the program in its root.
 class Provisioning : public ::testing::Test {

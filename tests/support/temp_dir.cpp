@@ -65,4 +65,13 @@ std::string ReadBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+Tree Snapshot(const std::filesystem::path& root) {
+  Tree tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string relative = entry.path().lexically_relative(root).generic_string();
+    tree[relative] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
+  }
+  return tree;
+}
+
 }  // namespace testing_support

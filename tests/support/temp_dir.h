@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,10 @@ std::string ProductPath(const std::filesystem::path& path);
 // Whole-file helpers for fixtures; they create missing parent folders when writing.
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& path);
+
+// Every file and folder under a folder, by relative path ("/" separators): a file's content, or
+// "<folder>". Two snapshots compare equal when nothing below the folder changed.
+using Tree = std::map<std::string, std::string>;
+Tree Snapshot(const std::filesystem::path& root);
 
 }  // namespace testing_support
