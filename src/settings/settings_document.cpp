@@ -58,6 +58,22 @@ std::size_t Finish(std::uint64_t hash) {
   return static_cast<std::size_t>(hash);
 }
 
+// One of 64 bits, the same for two names that match: it depends on the length and on the first
+// two bytes with ASCII letters folded, as far as they are single-byte characters (two names
+// that match have a byte of 0x80 or above at the same places up to their first such byte).
+std::uint64_t KeyMark(std::string_view name) {
+  std::uint64_t folded = 0;
+  for (std::size_t i = 0; i < 2 && i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte >= 0x80) {
+      folded = folded << 8 | 0x80;
+      break;
+    }
+    folded = folded << 8 | FoldAscii(byte);
+  }
+  return std::uint64_t{1} << (((name.size() << 16 | folded) * kMultiplier) >> 58);
+}
+
 // Character by character, each as it is compared: ASCII letters folded, other single bytes as
 // they are, a double-byte character after the code page's case mapping.
 std::size_t HashNameByCharacter(std::string_view name, std::uint64_t hash) {
@@ -75,22 +91,51 @@ std::size_t HashNameByCharacter(std::string_view name, std::uint64_t hash) {
   return Finish(hash);
 }
 
+std::uint64_t Load64(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint64_t Load32(const char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
 // A hash that two matching names share. Two names that match either both hold a byte of 0x80 or
 // above or both do not, so the names of pure ASCII, nearly all of them, are hashed eight bytes
-// at a time.
+// at a time: whole words, then the last eight bytes of the name (overlapping the word before)
+// with those already taken shifted out, and a short name in two overlapping halves. Every byte
+// of the name is in some word, so none of 0x80 or above goes unnoticed.
 std::size_t HashName(std::string_view name, std::uint64_t seed) {
   const std::uint64_t start = (seed * kMultiplier) ^ (name.size() + 1) * 0xd6e8feb86659fd93ull;
   std::uint64_t hash = start;
   const char* bytes = name.data();
-  std::size_t left = name.size();
-  while (left > 0) {
-    std::uint64_t word = 0;
-    const std::size_t taken = left < sizeof word ? left : sizeof word;
-    std::memcpy(&word, bytes, taken);
+  const std::size_t size = name.size();
+  if (size >= 8) {
+    std::size_t taken = 0;
+    for (; taken + 8 <= size; taken += 8) {
+      const std::uint64_t word = Load64(bytes + taken);
+      if ((word & kHighBits) != 0) return HashNameByCharacter(name, start);
+      hash = MixIn(hash, FoldAsciiWord(word));
+    }
+    if (taken < size) {
+      const std::uint64_t word = Load64(bytes + size - 8) >> (8 * (8 - (size - taken)));
+      if ((word & kHighBits) != 0) return HashNameByCharacter(name, start);
+      hash = MixIn(hash, FoldAsciiWord(word));
+    }
+  } else if (size > 0) {
+    std::uint64_t word;
+    if (size >= 4) {
+      word = Load32(bytes) | Load32(bytes + size - 4) << 32;
+    } else {
+      word = static_cast<unsigned char>(bytes[0]) |
+             static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[size / 2])) << 8 |
+             static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[size - 1])) << 16;
+    }
     if ((word & kHighBits) != 0) return HashNameByCharacter(name, start);
     hash = MixIn(hash, FoldAsciiWord(word));
-    bytes += taken;
-    left -= taken;
   }
   return Finish(hash);
 }
@@ -130,6 +175,8 @@ constexpr std::size_t kScannedSectionSize = 16;
 struct CSettingsDocument::SectionNode : SettingsSectionList::Node {
   std::uint64_t ordinal;  // place in the document, the seed of the hashes of its keys
   bool indexed;           // its keys are in the index of entries
+  // While not indexed: the KeyMark of every key, so that most new keys are known new unscanned.
+  std::uint64_t keyMarks;
 };
 
 struct CSettingsDocument::EntryNode : SettingsEntryList::Node {
@@ -168,6 +215,14 @@ class CSettingsDocument::NameIndex {
     m_count = 0;
   }
 
+  // Room for count more nodes before the table grows.
+  void Reserve(std::size_t count) {
+    if (count == 0) return;
+    std::size_t size = m_slots.empty() ? 16 : m_slots.size();
+    while ((m_count + count) * 4 > size * 3) size *= 2;
+    if (size > m_slots.size()) Rehash(size);
+  }
+
  private:
   struct Slot {
     std::size_t hash;
@@ -184,8 +239,10 @@ class CSettingsDocument::NameIndex {
     }
   }
 
-  void Grow() {
-    std::vector<Slot> old(m_slots.empty() ? 16 : m_slots.size() * 2, Slot{0, nullptr});
+  void Grow() { Rehash(m_slots.empty() ? 16 : m_slots.size() * 2); }
+
+  void Rehash(std::size_t size) {
+    std::vector<Slot> old(size, Slot{0, nullptr});
     old.swap(m_slots);
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
@@ -204,39 +261,56 @@ namespace {
 
 constexpr std::size_t kFirstBlockSize = 4 * 1024;
 constexpr std::size_t kLargestBlockSize = 256 * 1024;
+// Blocks of a power of two in size from kFirstBlockSize up to this are kept for reuse.
+constexpr std::size_t kLargestKeptSize = 8 * 1024 * 1024;
 
-// Blocks of the largest size that documents gave up, for the next document to take. The sound
-// list is loaded again for every aircraft; memory that the process already holds spares each load
-// the cost of the system handing out fresh pages, which on a large list is as high as the
-// parsing. At most kKept blocks are kept. A kept block is marked unusable to the address
-// sanitizer until it is taken again, so that a text used after its document let it go is still
-// caught.
+bool IsKeptSize(std::size_t size) {
+  return size >= kFirstBlockSize && size <= kLargestKeptSize && (size & (size - 1)) == 0;
+}
+
+// Blocks that documents gave up, for the next document to take. The sound list is loaded again
+// for every aircraft; memory that the process already holds spares each load the cost of the
+// system handing out fresh pages, which on a large list is as high as the parsing. At most
+// kKeptBytes are kept. A kept block is marked unusable to the address sanitizer until it is
+// taken again, so that a text used after its document let it go is still caught.
 class BlockKeeper {
  public:
-  std::unique_ptr<std::byte[]> Take() {
+  // A block of size bytes, which IsKeptSize.
+  std::unique_ptr<std::byte[]> Take(std::size_t size) {
     {
       const std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_blocks.empty()) {
-        std::unique_ptr<std::byte[]> block = std::move(m_blocks.back());
+      for (std::size_t i = m_blocks.size(); i-- > 0;) {
+        if (m_blocks[i].size != size) continue;
+        std::unique_ptr<std::byte[]> block = std::move(m_blocks[i].bytes);
+        m_blocks[i] = std::move(m_blocks.back());
         m_blocks.pop_back();
-        SETTINGS_UNPOISON(block.get(), kLargestBlockSize);
+        m_bytes -= size;
+        SETTINGS_UNPOISON(block.get(), size);
         return block;
       }
     }
-    return std::make_unique_for_overwrite<std::byte[]>(kLargestBlockSize);
+    return std::make_unique_for_overwrite<std::byte[]>(size);
   }
 
-  void Give(std::unique_ptr<std::byte[]> block) {
+  // REQUIRES: block holds size bytes, which IsKeptSize.
+  void Give(std::unique_ptr<std::byte[]> block, std::size_t size) {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_blocks.size() >= kKept) return;
-    SETTINGS_POISON(block.get(), kLargestBlockSize);
-    m_blocks.push_back(std::move(block));
+    if (m_bytes + size > kKeptBytes) return;
+    SETTINGS_POISON(block.get(), size);
+    m_blocks.push_back(Kept{std::move(block), size});
+    m_bytes += size;
   }
 
  private:
-  static constexpr std::size_t kKept = 32;  // 8 MB, more than the largest sound list needs
+  // More than the largest sound list needs, with the file it was read from.
+  static constexpr std::size_t kKeptBytes = 16 * 1024 * 1024;
+  struct Kept {
+    std::unique_ptr<std::byte[]> bytes;
+    std::size_t size;
+  };
   std::mutex m_mutex;
-  std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+  std::vector<Kept> m_blocks;
+  std::size_t m_bytes = 0;
 };
 
 // Never destroyed, so that a document destroyed late in the process's exit can still give back.
@@ -245,11 +319,16 @@ BlockKeeper& KeptBlocks() {
   return *keeper;
 }
 
+std::unique_ptr<std::byte[]> NewBlock(std::size_t size) {
+  return IsKeptSize(size) ? KeptBlocks().Take(size)
+                          : std::make_unique_for_overwrite<std::byte[]>(size);
+}
+
 }  // namespace
 
 // Everything the document holds but its path: its texts and records, carved from a few blocks
 // that grow geometrically (so a load makes a number of allocations that grows with the logarithm
-// of the file's size, not one per entry), and the two indexes.
+// of the file's size, not one per entry), the files read in, and the two indexes.
 class CSettingsDocument::Storage {
  public:
   NameIndex<SectionNode> sections;
@@ -257,6 +336,21 @@ class CSettingsDocument::Storage {
   // The section found last. Entries come in runs of one section, so this spares most section
   // lookups a hash; any section found stays the first match, since no two sections match.
   SectionNode* lastSection = nullptr;
+
+  // Room for at least size bytes of a file read in, whose texts the records use where they lie.
+  char* NewBuffer(std::size_t size) {
+    std::size_t blockSize = kFirstBlockSize;
+    while (blockSize < size && blockSize <= kLargestKeptSize) blockSize *= 2;
+    if (blockSize < size) blockSize = size;
+    m_blocks.push_back(Block{NewBlock(blockSize), blockSize});
+    return reinterpret_cast<char*>(m_blocks.back().bytes.get());
+  }
+
+  // text itself when the document already holds it, or else a copy.
+  std::string_view Keep(std::string_view text, bool held) {
+    if (!held) return CopyText(text);
+    return text.empty() ? std::string_view(kEmptyText) : text;
+  }
 
   // A copy of text, NUL-terminated.
   std::string_view CopyText(std::string_view text) {
@@ -287,7 +381,7 @@ class CSettingsDocument::Storage {
     entries.Clear();
     lastSection = nullptr;
     for (Block& block : m_blocks) {
-      if (block.size == kLargestBlockSize) KeptBlocks().Give(std::move(block.bytes));
+      if (IsKeptSize(block.size)) KeptBlocks().Give(std::move(block.bytes), block.size);
     }
     m_blocks.clear();
     m_blocks.shrink_to_fit();
@@ -307,10 +401,7 @@ class CSettingsDocument::Storage {
     std::uintptr_t place = (m_next + alignment - 1) & ~(alignment - 1);
     if (m_next == 0 || place > m_end || size > m_end - place) {
       const std::size_t blockSize = std::max(m_nextBlockSize, size + alignment);
-      m_blocks.push_back(Block{blockSize == kLargestBlockSize
-                                   ? KeptBlocks().Take()
-                                   : std::make_unique_for_overwrite<std::byte[]>(blockSize),
-                               blockSize});
+      m_blocks.push_back(Block{NewBlock(blockSize), blockSize});
       m_next = reinterpret_cast<std::uintptr_t>(m_blocks.back().bytes.get());
       m_end = m_next + blockSize;
       m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlockSize);
@@ -320,8 +411,8 @@ class CSettingsDocument::Storage {
     return reinterpret_cast<void*>(place);
   }
 
-  std::vector<Block> m_blocks;
-  std::uintptr_t m_next = 0;  // the free part of the newest block
+  std::vector<Block> m_blocks;  // the newest block that texts and records are carved from last
+  std::uintptr_t m_next = 0;    // the free part of that block
   std::uintptr_t m_end = 0;
   std::size_t m_nextBlockSize = kFirstBlockSize;
 };
@@ -344,8 +435,11 @@ CSettingsDocument::EntryNode* CSettingsDocument::LookUpEntry(const SectionNode* 
                                                              std::string_view key) const {
   if (section == nullptr) return nullptr;
   if (!section->indexed) {
+    if ((section->keyMarks & KeyMark(key)) == 0) return nullptr;
     for (auto* node = section->record.entries.m_first; node != nullptr; node = node->next) {
-      if (SettingsNamesMatch(node->record.key, key)) return static_cast<EntryNode*>(node);
+      if (node->record.key.size() == key.size() && SettingsNamesMatch(node->record.key, key)) {
+        return static_cast<EntryNode*>(node);
+      }
     }
     return nullptr;
   }
@@ -355,17 +449,19 @@ CSettingsDocument::EntryNode* CSettingsDocument::LookUpEntry(const SectionNode* 
       });
 }
 
-CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view name) {
+CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view name,
+                                                              bool nameIsHeld) {
   SectionNode* last = m_storage->lastSection;
   if (last != nullptr && last->record.name == name) return last;
   SectionNode* made = m_storage->sections.FindOrInsert(
       HashName(name, 0),
       [name](const SectionNode& node) { return SettingsNamesMatch(node.record.name, name); },
-      [this, name] {
+      [this, name, nameIsHeld] {
         SectionNode* node = m_storage->NewNode(
-            SectionNode{{SettingsSection{m_storage->CopyText(name), {}}, nullptr},
+            SectionNode{{SettingsSection{m_storage->Keep(name, nameIsHeld), {}}, nullptr},
                         m_sections.size() + 1,
-                        false});
+                        false,
+                        0});
         m_sections.Append(node);
         return node;
       });
@@ -373,13 +469,13 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
   return made;
 }
 
-CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(std::string_view section,
-                                                          std::string_view key) {
-  SectionNode* owner = SectionFor(section);
-  auto make = [this, owner, key] {
+CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, std::string_view key,
+                                                          bool keyIsHeld) {
+  auto make = [this, owner, key, keyIsHeld] {
     EntryNode* node = m_storage->NewNode(
-        EntryNode{{SettingsEntry{m_storage->CopyText(key), kEmptyText}, nullptr}, owner, 0});
+        EntryNode{{SettingsEntry{m_storage->Keep(key, keyIsHeld), kEmptyText}, nullptr}, owner, 0});
     owner->record.entries.Append(node);
+    owner->keyMarks |= KeyMark(key);
     return node;
   };
   if (!owner->indexed) {
@@ -431,12 +527,42 @@ std::string_view CSettingsDocument::GetValue(std::string_view section, std::stri
 
 void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
                                  std::string_view value) {
-  StoreValueOf(CutAtNul(section), CutAtNul(key), CutAtNul(value));
+  StoreValue(*EntryFor(SectionFor(CutAtNul(section)), CutAtNul(key)), CutAtNul(value));
 }
 
-void CSettingsDocument::StoreValueOf(std::string_view section, std::string_view key,
-                                     std::string_view value) {
-  StoreValue(*EntryFor(section, key), value);
+char* CSettingsDocument::NewReadBuffer(std::size_t size) {
+  // Sounds of the sound list take about this many bytes each, with their entry in the list; a
+  // guess at the names to come spares the indexes most of their growing.
+  constexpr std::size_t kBytesPerSound = 256;
+  m_storage->sections.Reserve(size / kBytesPerSound);
+  m_storage->entries.Reserve(size / kBytesPerSound);
+  return m_storage->NewBuffer(size);
+}
+
+void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries,
+                                         std::size_t count) {
+  SectionNode* const section = SectionFor(sectionName, true);
+  for (const HeldEntry* held = entries; held != entries + count; ++held) {
+    const std::string_view key = held->key;
+    const std::string_view value = held->value;
+    EntryNode* entry = nullptr;
+    const std::uint64_t mark = KeyMark(key);
+    if (!section->indexed && (section->keyMarks & mark) == 0 &&
+        section->record.entries.size() < kScannedSectionSize) {
+      // The usual line of a file: a key new to its short section.
+      entry = m_storage->NewNode(EntryNode{
+          {SettingsEntry{key.empty() ? std::string_view(kEmptyText) : key, kEmptyText}, nullptr},
+          section,
+          0});
+      section->record.entries.Append(entry);
+      section->keyMarks |= mark;
+    } else {
+      entry = EntryFor(section, key, true);
+    }
+    // The value's bytes are its own, so a later value that fits may be written over them.
+    entry->record.value = value.empty() ? std::string_view(kEmptyText) : value;
+    entry->capacity = value.size();
+  }
 }
 
 void CSettingsDocument::Clear() {
@@ -461,5 +587,5 @@ const SettingsEntryList& CSettingsDocument::FindOrCreateSection(std::string_view
 
 const SettingsEntry& CSettingsDocument::FindOrCreateEntry(std::string_view section,
                                                           std::string_view key) {
-  return EntryFor(CutAtNul(section), CutAtNul(key))->record;
+  return EntryFor(SectionFor(CutAtNul(section)), CutAtNul(key))->record;
 }

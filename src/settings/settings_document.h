@@ -149,6 +149,7 @@ class CSettingsDocument {
 
  private:
   friend int ReadSettings(std::string_view bytes, CSettingsDocument& document);
+  friend int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& document);
 
   struct SectionNode;
   struct EntryNode;
@@ -158,11 +159,24 @@ class CSettingsDocument {
 
   SectionNode* LookUpSection(std::string_view name) const;
   EntryNode* LookUpEntry(const SectionNode* section, std::string_view key) const;
-  SectionNode* SectionFor(std::string_view name);
-  EntryNode* EntryFor(std::string_view section, std::string_view key);
+  // The matching section, made when there is none: with a copy of name, or with name itself
+  // when it is a text the document already holds.
+  SectionNode* SectionFor(std::string_view name, bool nameIsHeld = false);
+  EntryNode* EntryFor(SectionNode* owner, std::string_view key, bool keyIsHeld = false);
   void StoreValue(EntryNode& entry, std::string_view value);
-  // SetValue for texts already cut at their NUL.
-  void StoreValueOf(std::string_view section, std::string_view key, std::string_view value);
+
+  // For the reader, which stores the texts of a file without copying them: room for size bytes
+  // that the document keeps (and every text in it) until it is cleared or destroyed.
+  char* NewReadBuffer(std::size_t size);
+  // An entry as the reader hands it in: key and value lie NUL-terminated in a read buffer, hold
+  // no NUL and no LF, and are used by no other entry.
+  struct HeldEntry {
+    std::string_view key;
+    std::string_view value;
+  };
+  // SetValue for each of count entries in turn, under sectionName (a text in a read buffer, cut
+  // at its NUL).
+  void StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries, std::size_t count);
 
   SettingsSectionList m_sections;
   std::string m_path;

@@ -15,31 +15,12 @@ namespace {
 // Other programs may hold the file open; a missing file in an existing folder is made empty.
 constexpr unsigned kOpenForLoad =
     CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone;
-constexpr std::size_t kReadChunk = 64 * 1024;
+// The most that one read asks for: the whole of any sound list the game has, in one go.
+constexpr std::size_t kReadChunk = 1024 * 1024;
 // Room taken at once for a file of known length; a longer one grows as it is read.
 constexpr std::int64_t kLargestReservation = 64 * 1024 * 1024;
-
-// Appends the file's bytes to bytes, up to its end or its first 0x1A (after which nothing is
-// part of the settings, so nothing more is read). False when a read fails; bytes then holds what
-// was read before.
-bool ReadSettingsBytes(CFile& file, std::string& bytes) {
-  const std::int64_t length = file.GetLength();
-  if (length > 0) {
-    bytes.reserve(static_cast<std::size_t>(std::min(length, kLargestReservation)) + kReadChunk);
-  }
-  for (;;) {
-    const std::size_t used = bytes.size();
-    bytes.resize(used + kReadChunk);
-    const std::int64_t got = file.Read(bytes.data() + used, kReadChunk);
-    if (got <= 0) {
-      bytes.resize(used);
-      return got == 0;
-    }
-    const auto count = static_cast<std::size_t>(got);
-    bytes.resize(used + count);
-    if (std::memchr(bytes.data() + used, '\x1a', count) != nullptr) return true;
-  }
-}
+// Room beyond the known length, so that the read that finds the end needs no larger buffer.
+constexpr std::size_t kEndCheckRoom = 4096;
 
 }  // namespace
 
@@ -48,10 +29,40 @@ int CSettingsDocument::Load(std::string_view path) {
   CFile file;
   if (!file.Open(name, kOpenForLoad)) return 0;
   m_path = name;
-  std::string bytes;
-  const bool readToEnd = ReadSettingsBytes(file, bytes);
+
+  const std::int64_t length = file.GetLength();
+  std::size_t capacity =
+      static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, kLargestReservation)) +
+      kEndCheckRoom;
+  // The file's bytes up to its end or its first 0x1A (after which nothing is part of the
+  // settings, so nothing more is read), read straight into the buffer that the reader keeps.
+  char* bytes = NewReadBuffer(capacity + kReadBufferPadding);
+  std::size_t size = 0;
+  bool readToEnd = false;  // false when a read fails; the bytes are then those read before
+  for (;;) {
+    if (size == capacity) {
+      // Longer than it said: the first buffer stays with the document until it is cleared.
+      capacity *= 2;
+      char* const larger = NewReadBuffer(capacity + kReadBufferPadding);
+      std::memcpy(larger, bytes, size);
+      bytes = larger;
+    }
+    char* const free = bytes + size;
+    const std::int64_t got = file.Read(free, std::min(capacity - size, kReadChunk));
+    if (got <= 0) {
+      readToEnd = got == 0;
+      break;
+    }
+    const auto count = static_cast<std::size_t>(got);
+    if (const void* end = std::memchr(free, '\x1a', count)) {
+      size += static_cast<std::size_t>(static_cast<const char*>(end) - free);
+      readToEnd = true;
+      break;
+    }
+    size += count;
+  }
   file.Close();
-  const int result = ReadSettings(bytes, *this);
+  const int result = ReadSettingsBuffer(bytes, size, *this);
   // A read error is no end of the file: what was read stays, but the load did not succeed.
   return readToEnd ? result : 0;
 }

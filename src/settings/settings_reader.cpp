@@ -1,6 +1,12 @@
 #include "settings/settings_reader.h"
 
+#include <bit>
+#include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "settings/settings_document.h"
 #include "settings/settings_text.h"
@@ -14,45 +20,155 @@ namespace {
 constexpr char kEndOfFile = '\x1a';
 
 // The position of the line's first '=' that is a character of its own (never the second byte
-// of a double-byte character), looking no further than a NUL; npos when there is none.
-std::size_t FindEquals(std::string_view line) {
-  for (std::size_t i = 0; i < line.size() && line[i] != '\0'; i += CharLength(line, i)) {
+// of a double-byte character), looking no further than a NUL; npos when there is none. The walk
+// may start at from when every byte before it is a character of its own.
+std::size_t FindEquals(std::string_view line, std::size_t from = 0) {
+  for (std::size_t i = from; i < line.size() && line[i] != '\0'; i += CharLength(line, i)) {
     if (line[i] == '=') return i;
   }
   return std::string_view::npos;
 }
 
-// text without the blanks at either end. The second byte of a double-byte character is never
-// a blank.
-std::string_view Trim(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size() && IsBlank(text[begin])) ++begin;
-  std::size_t end = text.size();
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  if (end == text.size() || static_cast<unsigned char>(text[end - 1]) < 0x80) {
-    return text.substr(begin, end - begin);
-  }
-  // The blank after a byte of 0x80 or above may belong to a double-byte character: walk the
-  // characters from the start to find where the last one that is no blank ends.
-  end = begin;
+// The end of text without its blanks at the end, when the last byte that is no blank is 0x80 or
+// above: that blank may be the second byte of a double-byte character, so the characters are
+// walked from begin to find where the last one that is no blank ends.
+std::size_t TrimmedEndByCharacter(std::string_view text, std::size_t begin) {
+  std::size_t end = begin;
   for (std::size_t i = begin; i < text.size();) {
     const std::size_t length = CharLength(text, i);
     if (length > 1 || !IsBlank(text[i])) end = i + length;
     i += length;
   }
-  return text.substr(begin, end - begin);
+  return end;
 }
 
-// The trimmed key and value of an entry line; false for a line that holds none: blank lines,
-// comments (by their very first byte) and lines without '='.
-bool SplitEntryLine(std::string_view line, std::string_view& key, std::string_view& value) {
-  if (line.empty() || line[0] == '\0') return false;
-  if (line[0] == ';' || line[0] == '/' || line[0] == '\'') return false;
-  const std::size_t equals = FindEquals(line);
-  if (equals == std::string_view::npos) return false;
-  key = Trim(line.substr(0, equals));
-  value = Trim(line.substr(equals + 1));
-  return true;
+// text without the blanks at either end, when there is one at either end.
+std::string_view TrimBlanks(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  std::size_t end = text.size();
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  if (end != text.size() && static_cast<unsigned char>(text[end - 1]) >= 0x80) {
+    end = TrimmedEndByCharacter(text, begin);
+  }
+  return std::string_view(text.data() + begin, end - begin);
+}
+
+// text without the blanks at either end. The second byte of a double-byte character is never
+// a blank.
+inline std::string_view Trim(std::string_view text) {
+  if (text.empty() || (!IsBlank(text.front()) && !IsBlank(text.back()))) return text;
+  return TrimBlanks(text);
+}
+
+// What one pass over a line finds: where it ends (its CR or LF), the first byte that is an '=',
+// a NUL or 0x80 and above (end when there is none), and whether a NUL is anywhere in it.
+struct LineScan {
+  char* end;
+  char* special;
+  bool holdsNul;
+};
+
+// REQUIRES: a CR or LF at or after line, with 15 readable bytes after it.
+LineScan ScanLine(char* line) {
+  char* special = nullptr;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i equals = _mm_set1_epi8('=');
+  const __m128i zero = _mm_setzero_si128();
+  unsigned nuls = 0;
+  for (char* chunk = line;; chunk += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    const auto ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    const auto chunkNuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    // The bytes before the line end, or all sixteen.
+    const unsigned before = ends != 0 ? (ends & (0u - ends)) - 1 : 0xffffu;
+    const unsigned specials =
+        (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals))) | chunkNuls |
+         static_cast<unsigned>(_mm_movemask_epi8(bytes))) &
+        before;
+    if (special == nullptr && specials != 0) special = chunk + std::countr_zero(specials);
+    nuls |= chunkNuls & before;
+    if (ends != 0) {
+      char* const end = chunk + std::countr_zero(ends);
+      return {end, special != nullptr ? special : end, nuls != 0};
+    }
+  }
+#else
+  bool holdsNul = false;
+  for (char* at = line;; ++at) {
+    const auto byte = static_cast<unsigned char>(*at);
+    if (byte == '\r' || byte == '\n') return {at, special != nullptr ? special : at, holdsNul};
+    if (special == nullptr && (byte == '=' || byte == 0 || byte >= 0x80)) special = at;
+    holdsNul = holdsNul || byte == 0;
+  }
+#endif
+}
+
+// The position after the character at at: a CR LF is one character.
+char* AfterCharacter(char* at, const char* end) {
+  return at[0] == '\r' && at + 1 < end && at[1] == '\n' ? at + 2 : at + 1;
+}
+
+// What one pass over a header's name finds: its ']' (nullptr when none comes before end), and
+// whether an LF or a NUL comes before it.
+struct HeaderScan {
+  char* close;
+  bool holdsLineFeed;
+  bool holdsNul;
+};
+
+// REQUIRES: 15 readable bytes after end.
+HeaderScan ScanHeader(char* name, const char* end) {
+#if defined(__SSE2__)
+  const __m128i bracket = _mm_set1_epi8(']');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  unsigned lineFeeds = 0;
+  unsigned nuls = 0;
+  for (char* chunk = name; chunk < end; chunk += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    const auto left = static_cast<std::size_t>(end - chunk);
+    const unsigned inside = left >= 16 ? 0xffffu : (1u << left) - 1;
+    const unsigned closes =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bracket))) & inside;
+    const unsigned before = closes != 0 ? (closes & (0u - closes)) - 1 : inside;
+    lineFeeds |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))) & before;
+    nuls |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) & before;
+    if (closes != 0) return {chunk + std::countr_zero(closes), lineFeeds != 0, nuls != 0};
+  }
+  return {nullptr, false, false};
+#else
+  bool holdsLineFeed = false;
+  bool holdsNul = false;
+  for (char* at = name; at < end; ++at) {
+    if (*at == ']') return {at, holdsLineFeed, holdsNul};
+    holdsLineFeed = holdsLineFeed || *at == '\n';
+    holdsNul = holdsNul || *at == '\0';
+  }
+  return {nullptr, false, false};
+#endif
+}
+
+// The name of a header that runs from name to its ']', as SetValue takes it: a CR LF in it read
+// as one LF, cut at its first NUL. Made NUL-terminated where it lies.
+std::string_view HeaderName(char* name, const HeaderScan& scan) {
+  char* nameEnd = scan.close;
+  if (scan.holdsLineFeed) {
+    char* out = name;
+    for (char* in = name; in < scan.close; ++in) {
+      if (in[0] == '\r' && in + 1 < scan.close && in[1] == '\n') continue;
+      *out++ = *in;
+    }
+    nameEnd = out;
+  }
+  if (scan.holdsNul) {
+    nameEnd = static_cast<char*>(std::memchr(name, '\0', static_cast<std::size_t>(nameEnd - name)));
+  }
+  *nameEnd = '\0';
+  return {name, static_cast<std::size_t>(nameEnd - name)};
 }
 
 }  // namespace
@@ -103,25 +219,100 @@ void ReadHeaderName(SettingsInput& input, std::string& name) {
 }
 
 int ReadSettings(std::string_view bytes, CSettingsDocument& document) {
-  SettingsInput input(bytes);
-  std::string section;
+  bytes = bytes.substr(0, bytes.find(kEndOfFile));
+  char* const buffer = document.NewReadBuffer(bytes.size() + kReadBufferPadding);
+  if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+  return ReadSettingsBuffer(buffer, bytes.size(), document);
+}
+
+// The input's rules taken a line at a time. A header's name, an entry's key and its value are
+// made NUL-terminated where they lie (on a byte that is read by then) and stored as they are.
+int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& document) {
+  char* const end = bytes + size;
+  // An LF after the last byte stops every scan of a line there.
+  std::memset(end, '\n', kReadBufferPadding);
+
   std::string_view sectionName;  // the current section as SetValue takes it: cut at its NUL
-  while (input.HasNext()) {
-    if (input.Take() == '[') {
+  // Entries are handed to the document a header's lines (or a batch of them) at a time.
+  constexpr std::size_t kBatch = 64;
+  CSettingsDocument::HeldEntry batch[kBatch];
+  std::size_t batched = 0;
+  bool failed = false;
+  for (char* next = bytes; next < end;) {
+    if (*next == '[') {
+      char* const name = next + 1;
+      const HeaderScan header = ScanHeader(name, end);
+      if (header.close == nullptr) {
+        failed = true;
+        break;
+      }
+      if (batched > 0) document.StoreHeldEntries(sectionName, batch, batched);
+      batched = 0;
+      sectionName = HeaderName(name, header);
+      char* const close = header.close;
       // The character after the ']' is dropped unseen, and the rest of its line is an entry
       // line, never a header.
-      ReadHeaderName(input, section);
-      sectionName = CutAtNul(section);
-      input.Skip();
-    } else {
-      input.GiveBack();
+      next = close + 1;
+      if (next == end) {
+        failed = true;
+        break;
+      }
+      next = AfterCharacter(next, end);
     }
-    std::string_view key;
+
+    char* const line = next;
+    const LineScan scan = ScanLine(line);
+    char* const lineEnd = scan.end;
+    if (lineEnd == end) {
+      next = end;
+    } else if (*lineEnd == '\n' || (lineEnd + 1 < end && lineEnd[1] == '\n')) {
+      next = lineEnd + (*lineEnd == '\n' ? 1 : 2);
+    } else {
+      // A lone CR swallows the character after it; as the last character it fails the input.
+      next = lineEnd + 1;
+      if (next == end) {
+        failed = true;
+      } else {
+        next = AfterCharacter(next, end);
+      }
+    }
+
+    // Entry lines: not empty, no comment by the very first byte, an '=' before any NUL.
+    if (lineEnd == line || *line == '\0' || *line == ';' || *line == '/' || *line == '\'') {
+      continue;
+    }
+    char* equals = scan.special;
+    if (equals == lineEnd || *equals == '\0') continue;
+    if (*equals != '=') {
+      const std::string_view text(line, static_cast<std::size_t>(lineEnd - line));
+      const std::size_t at = FindEquals(text, static_cast<std::size_t>(equals - line));
+      if (at == std::string_view::npos) continue;
+      equals = line + at;
+    }
+    const std::string_view key =
+        Trim(std::string_view(line, static_cast<std::size_t>(equals - line)));
+    const std::string_view rest(equals + 1, static_cast<std::size_t>(lineEnd - equals - 1));
     std::string_view value;
-    if (SplitEntryLine(ReadLine(input), key, value)) {
-      // The key holds no NUL: the search for '=' stops at the first one.
-      document.StoreValueOf(sectionName, key, CutAtNul(value));
+    const auto* nul = static_cast<const char*>(
+        scan.holdsNul ? std::memchr(rest.data(), '\0', rest.size()) : nullptr);
+    if (nul != nullptr) {
+      // Trimmed, then cut at the NUL: a NUL is no blank, so the blanks before it stay.
+      const char* begin = rest.data();
+      while (begin < nul && IsBlank(*begin)) ++begin;
+      value = std::string_view(begin, static_cast<std::size_t>(nul - begin));
+    } else {
+      value = Trim(rest);
+    }
+    // The bytes after the key and after the value are read by now (an '=', a blank, a line end).
+    const_cast<char*>(key.data())[key.size()] = '\0';
+    const_cast<char*>(value.data())[value.size()] = '\0';
+
+    batch[batched++] = {key, value};
+    if (batched == kBatch) {
+      document.StoreHeldEntries(sectionName, batch, batched);
+      batched = 0;
     }
   }
-  return input.HasFailed() ? 0 : 1;
+  if (batched > 0) document.StoreHeldEntries(sectionName, batch, batched);
+  return failed ? 0 : 1;
 }

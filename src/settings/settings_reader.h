@@ -71,3 +71,12 @@ void ReadHeaderName(SettingsInput& input, std::string& name);
 // a header's '[', inside a header, directly after a header's ']', or directly after a CR that
 // ends a line. What was read before that stays in the document.
 int ReadSettings(std::string_view bytes, CSettingsDocument& document);
+
+// Room that a buffer for ReadSettingsBuffer has after the bytes of the file; the reader scans
+// lines many bytes at a time and puts a mark there.
+constexpr std::size_t kReadBufferPadding = 32;
+
+// ReadSettings for the first size bytes at bytes, which hold no 0x1A and are followed by
+// kReadBufferPadding bytes of room, in a buffer that document keeps (its read buffer): the
+// texts are stored where they lie, and the reader overwrites the bytes of the file as it goes.
+int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& document);

@@ -176,6 +176,45 @@ TEST(ReadSettings, AddsToWhatTheDocumentHolds) {
                               {"Other", {{"x", "1"}}}}));
 }
 
+// The sound list's SoundList section holds thousands of entries: keys met again in another case
+// are found wherever they stand, also far apart and once the section is long, and the texts stay
+// what was read while the document grows and is set again.
+TEST(ReadSettings, FindsKeysMetAgainInALongSection) {
+  std::string bytes = "[SoundList]\r\n";
+  SettingsEntries expected;
+  constexpr int kCount = 300;
+  for (int i = 1; i <= kCount; ++i) {
+    bytes += "SoundFile" + std::to_string(i) + "=sound" + std::to_string(i) + ".wav\r\n";
+    expected.emplace_back("SoundFile" + std::to_string(i), "sound" + std::to_string(i) + ".wav");
+    if (i % 7 == 0) {
+      // The key of an entry read before, in upper case: its value is replaced in place.
+      const int again = i / 7;
+      bytes += "SOUNDFILE" + std::to_string(again) + " = again" + std::to_string(i) + "\r\n";
+      expected[static_cast<std::size_t>(again - 1)].second = "again" + std::to_string(i);
+    }
+  }
+  bytes += "[Sound]\r\nk=1\r\n[soundlist]\r\nsoundfile300=last\r\nnew=entry\r\n";
+  expected[kCount - 1].second = "last";
+  expected.emplace_back("new", "entry");
+
+  CSettingsDocument document;
+  EXPECT_EQ(ReadSettings(bytes, document), 1);
+  EXPECT_EQ(ContentsOf(document),
+            (SettingsContents{{"SoundList", expected}, {"Sound", {{"k", "1"}}}}));
+
+  // Values read and set again, shorter and longer, and what the document reads next.
+  document.SetValue("SoundList", "SoundFile2", "x");
+  document.SetValue("SoundList", "SoundFile3", "a much longer name than the one read.wav");
+  EXPECT_EQ(ReadSettings("[Sound]\nk=2\n", document), 1);
+  EXPECT_EQ(document.GetValue("SoundList", "SoundFile1", ""), "again7");
+  EXPECT_EQ(document.GetValue("SoundList", "SoundFile2", ""), "x");
+  EXPECT_EQ(document.GetValue("SoundList", "SoundFile3", ""),
+            "a much longer name than the one read.wav");
+  EXPECT_EQ(document.GetValue("SoundList", "SoundFile43", ""), "sound43.wav");
+  EXPECT_EQ(document.GetValue("Sound", "K", ""), "2");
+  EXPECT_EQ(document.GetValue("SoundList", "SoundFile43", "").data()[11], '\0');
+}
+
 // Code page 932: lead bytes 0x81-0x9F and 0xE0-0xFC; the byte after a lead byte is part of its
 // character, never an '=' or a blank of its own.
 class ReadSettingsDoubleByte : public testing::Test {
