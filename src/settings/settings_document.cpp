@@ -58,6 +58,10 @@ std::size_t Finish(std::uint64_t hash) {
   return static_cast<std::size_t>(hash);
 }
 
+bool HoldsLineFeed(std::string_view text) {
+  return !text.empty() && std::memchr(text.data(), '\n', text.size()) != nullptr;
+}
+
 // One of 64 bits, the same for two names that match: it depends on the length and on the first
 // two bytes with ASCII letters folded, as far as they are single-byte characters (two names
 // that match have a byte of 0x80 or above at the same places up to their first such byte).
@@ -171,6 +175,11 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b) {
 // Most sections are short (the ten parameters of a sound), and a short scan costs less than the
 // hash of the key and a miss in a large table.
 constexpr std::size_t kScannedSectionSize = 16;
+
+// The bytes that the written form has beside the texts: "[", "]", CR LF and the empty line
+// after it for a section; a blank, "=" and CR LF at most for an entry.
+constexpr std::size_t kWrittenSectionBytes = 6;
+constexpr std::size_t kWrittenEntryBytes = 4;
 
 struct CSettingsDocument::SectionNode : SettingsSectionList::Node {
   std::uint64_t ordinal;  // place in the document, the seed of the hashes of its keys
@@ -336,6 +345,10 @@ class CSettingsDocument::Storage {
   // The section found last. Entries come in runs of one section, so this spares most section
   // lookups a hash; any section found stays the first match, since no two sections match.
   SectionNode* lastSection = nullptr;
+  // Set when a text holding an LF is stored; the writer then has to look for LFs in every text.
+  bool lineFeeds = false;
+  // The size of the written form without LFs, as if every key went out behind a blank.
+  std::size_t writtenBound = 0;
 
   // Room for at least size bytes of a file read in, whose texts the records use where they lie.
   char* NewBuffer(std::size_t size) {
@@ -380,6 +393,8 @@ class CSettingsDocument::Storage {
     sections.Clear();
     entries.Clear();
     lastSection = nullptr;
+    lineFeeds = false;
+    writtenBound = 0;
     for (Block& block : m_blocks) {
       if (IsKeptSize(block.size)) KeptBlocks().Give(std::move(block.bytes), block.size);
     }
@@ -457,6 +472,8 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
       HashName(name, 0),
       [name](const SectionNode& node) { return SettingsNamesMatch(node.record.name, name); },
       [this, name, nameIsHeld] {
+        if (HoldsLineFeed(name)) m_storage->lineFeeds = true;  // a header may run over lines
+        m_storage->writtenBound += kWrittenSectionBytes + name.size();
         SectionNode* node = m_storage->NewNode(
             SectionNode{{SettingsSection{m_storage->Keep(name, nameIsHeld), {}}, nullptr},
                         m_sections.size() + 1,
@@ -472,6 +489,9 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
 CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, std::string_view key,
                                                           bool keyIsHeld) {
   auto make = [this, owner, key, keyIsHeld] {
+    // A key read from a file ends at its line's end, so only one handed in may hold an LF.
+    if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
+    m_storage->writtenBound += kWrittenEntryBytes + key.size();
     EntryNode* node = m_storage->NewNode(
         EntryNode{{SettingsEntry{m_storage->Keep(key, keyIsHeld), kEmptyText}, nullptr}, owner, 0});
     owner->record.entries.Append(node);
@@ -499,6 +519,8 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, st
 }
 
 void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
+  if (HoldsLineFeed(value)) m_storage->lineFeeds = true;
+  m_storage->writtenBound += value.size() - entry.record.value.size();
   if (value.size() > entry.capacity) {
     // Room to grow, so that setting one entry again and again does not pile up copies.
     const std::size_t capacity =
@@ -542,6 +564,7 @@ char* CSettingsDocument::NewReadBuffer(std::size_t size) {
 void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries,
                                          std::size_t count) {
   SectionNode* const section = SectionFor(sectionName, true);
+  std::size_t written = 0;  // what the entries add to the written form
   for (const HeldEntry* held = entries; held != entries + count; ++held) {
     const std::string_view key = held->key;
     const std::string_view value = held->value;
@@ -556,14 +579,21 @@ void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const Hel
           0});
       section->record.entries.Append(entry);
       section->keyMarks |= mark;
+      written += kWrittenEntryBytes + key.size() + value.size();
     } else {
       entry = EntryFor(section, key, true);
+      written += value.size() - entry->record.value.size();
     }
     // The value's bytes are its own, so a later value that fits may be written over them.
     entry->record.value = value.empty() ? std::string_view(kEmptyText) : value;
     entry->capacity = value.size();
   }
+  m_storage->writtenBound += written;
 }
+
+bool CSettingsDocument::MayHoldLineFeeds() const { return m_storage->lineFeeds; }
+
+std::size_t CSettingsDocument::WrittenSizeBound() const { return m_storage->writtenBound; }
 
 void CSettingsDocument::Clear() {
   m_sections = SettingsSectionList();

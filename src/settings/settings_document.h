@@ -150,6 +150,7 @@ class CSettingsDocument {
  private:
   friend int ReadSettings(std::string_view bytes, CSettingsDocument& document);
   friend int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& document);
+  friend std::string WriteSettings(const CSettingsDocument& document);
 
   struct SectionNode;
   struct EntryNode;
@@ -177,6 +178,10 @@ class CSettingsDocument {
   // SetValue for each of count entries in turn, under sectionName (a text in a read buffer, cut
   // at its NUL).
   void StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries, std::size_t count);
+  // False when no stored text holds an LF (true may also mean that one did once).
+  bool MayHoldLineFeeds() const;
+  // When no stored text holds an LF: at least the size of the written form.
+  std::size_t WrittenSizeBound() const;
 
   SettingsSectionList m_sections;
   std::string m_path;

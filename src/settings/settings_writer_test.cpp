@@ -46,6 +46,30 @@ TEST(WriteSettings, WritesHeadersEntriesAndAnEmptyLineAfterEverySection) {
   EXPECT_EQ(WriteSettings(emptySection), "[Sound]\r\n\r\n");
 }
 
+// Texts read from a file, set again shorter, longer or empty, and added after: the written form
+// holds exactly what the document holds, with or without an LF in a text.
+TEST(WriteSettings, WritesValuesSetAgainAfterARead) {
+  CSettingsDocument document;
+  ASSERT_EQ(ReadSettings("[Sound]\r\nEngine = f16.wav \r\nAfterburner=f16_ab.wav\r\n"
+                         "[SoundList]\r\nSoundFile001=f16.wav\r\n",
+                         document),
+            1);
+  document.SetValue("Sound", "ENGINE", "f16e.wav and then some more");
+  document.SetValue("Sound", "Afterburner", "ab");
+  document.SetValue("SoundList", "SoundFile001", "");
+  document.SetValue("SoundList", "SoundFile002", "f18.wav");
+  document.SetValue("f18.wav", "[Key", "1");
+  const std::string expected =
+      "[Sound]\r\nEngine=f16e.wav and then some more\r\nAfterburner=ab\r\n\r\n"
+      "[SoundList]\r\nSoundFile001=\r\nSoundFile002=f18.wav\r\n\r\n"
+      "[f18.wav]\r\n [Key=1\r\n\r\n";
+  EXPECT_EQ(WriteSettings(document), expected);
+
+  document.SetValue("f18.wav", "Note", "two\nlines");
+  EXPECT_EQ(WriteSettings(document),
+            expected.substr(0, expected.size() - 2) + "Note=two\r\nlines\r\n\r\n");
+}
+
 TEST(WriteSettings, WhatItWritesReadsBackTheSame) {
   CSettingsDocument document;
   document.SetValue("", "Before", "any header");
