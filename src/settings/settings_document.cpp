@@ -148,7 +148,7 @@ std::size_t HashName(std::string_view name, std::uint64_t seed) {
 
 bool SettingsNamesMatch(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  if (settings_text::SameBytes(a, b)) return true;
   for (std::size_t i = 0; i < a.size();) {
     const auto byteA = static_cast<unsigned char>(a[i]);
     const auto byteB = static_cast<unsigned char>(b[i]);
@@ -438,7 +438,7 @@ CSettingsDocument::~CSettingsDocument() = default;
 
 CSettingsDocument::SectionNode* CSettingsDocument::LookUpSection(std::string_view name) const {
   SectionNode* last = m_storage->lastSection;
-  if (last != nullptr && last->record.name == name) return last;
+  if (last != nullptr && settings_text::SameBytes(last->record.name, name)) return last;
   SectionNode* found = m_storage->sections.Find(HashName(name, 0), [name](const SectionNode& node) {
     return SettingsNamesMatch(node.record.name, name);
   });
@@ -467,7 +467,7 @@ CSettingsDocument::EntryNode* CSettingsDocument::LookUpEntry(const SectionNode* 
 CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view name,
                                                               bool nameIsHeld) {
   SectionNode* last = m_storage->lastSection;
-  if (last != nullptr && last->record.name == name) return last;
+  if (last != nullptr && settings_text::SameBytes(last->record.name, name)) return last;
   SectionNode* made = m_storage->sections.FindOrInsert(
       HashName(name, 0),
       [name](const SectionNode& node) { return SettingsNamesMatch(node.record.name, name); },
