@@ -186,6 +186,9 @@ struct CSettingsDocument::SectionNode : SettingsSectionList::Node {
   bool indexed;           // its keys are in the index of entries
   // While not indexed: the KeyMark of every key, so that most new keys are known new unscanned.
   std::uint64_t keyMarks;
+  // The entry that a lookup found last. Lookups often go through a section in order (the
+  // registration reads the sound list entry by entry), so the entry after it is tried first.
+  mutable const EntryNode* lastFound;
 };
 
 struct CSettingsDocument::EntryNode : SettingsEntryList::Node {
@@ -449,19 +452,31 @@ CSettingsDocument::SectionNode* CSettingsDocument::LookUpSection(std::string_vie
 CSettingsDocument::EntryNode* CSettingsDocument::LookUpEntry(const SectionNode* section,
                                                              std::string_view key) const {
   if (section == nullptr) return nullptr;
+  if (section->lastFound != nullptr) {
+    // No two keys of a section match, so a match is the one the search would find.
+    auto* following = static_cast<EntryNode*>(section->lastFound->next);
+    if (following != nullptr && SettingsNamesMatch(following->record.key, key)) {
+      section->lastFound = following;
+      return following;
+    }
+  }
+  EntryNode* found = nullptr;
   if (!section->indexed) {
     if ((section->keyMarks & KeyMark(key)) == 0) return nullptr;
     for (auto* node = section->record.entries.m_first; node != nullptr; node = node->next) {
       if (node->record.key.size() == key.size() && SettingsNamesMatch(node->record.key, key)) {
-        return static_cast<EntryNode*>(node);
+        found = static_cast<EntryNode*>(node);
+        break;
       }
     }
-    return nullptr;
+  } else {
+    found = m_storage->entries.Find(
+        HashName(key, section->ordinal), [section, key](const EntryNode& node) {
+          return node.owner == section && SettingsNamesMatch(node.record.key, key);
+        });
   }
-  return m_storage->entries.Find(
-      HashName(key, section->ordinal), [section, key](const EntryNode& node) {
-        return node.owner == section && SettingsNamesMatch(node.record.key, key);
-      });
+  if (found != nullptr) section->lastFound = found;
+  return found;
 }
 
 CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view name,
@@ -478,7 +493,8 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
             SectionNode{{SettingsSection{m_storage->Keep(name, nameIsHeld), {}}, nullptr},
                         m_sections.size() + 1,
                         false,
-                        0});
+                        0,
+                        nullptr});
         m_sections.Append(node);
         return node;
       });
