@@ -273,6 +273,8 @@ namespace {
 
 constexpr std::size_t kFirstBlockSize = 4 * 1024;
 constexpr std::size_t kLargestBlockSize = 256 * 1024;
+// The boundary that a buffer for a file's bytes starts on: a cache line.
+constexpr std::size_t kBufferAlignment = 64;
 // Blocks of a power of two in size from kFirstBlockSize up to this are kept for reuse.
 constexpr std::size_t kLargestKeptSize = 8 * 1024 * 1024;
 
@@ -354,12 +356,16 @@ class CSettingsDocument::Storage {
   std::size_t writtenBound = 0;
 
   // Room for at least size bytes of a file read in, whose texts the records use where they lie.
+  // It starts on a boundary of kBufferAlignment bytes: the system copies a file's bytes to such
+  // an address several times faster than to one a few bytes off.
   char* NewBuffer(std::size_t size) {
+    const std::size_t needed = size + kBufferAlignment - 1;
     std::size_t blockSize = kFirstBlockSize;
-    while (blockSize < size && blockSize <= kLargestKeptSize) blockSize *= 2;
-    if (blockSize < size) blockSize = size;
+    while (blockSize < needed && blockSize <= kLargestKeptSize) blockSize *= 2;
+    if (blockSize < needed) blockSize = needed;
     m_blocks.push_back(Block{NewBlock(blockSize), blockSize});
-    return reinterpret_cast<char*>(m_blocks.back().bytes.get());
+    const auto start = reinterpret_cast<std::uintptr_t>(m_blocks.back().bytes.get());
+    return reinterpret_cast<char*>((start + kBufferAlignment - 1) & ~(kBufferAlignment - 1));
   }
 
   // text itself when the document already holds it, or else a copy.
