@@ -55,7 +55,7 @@ std::string Read(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
   std::string bytes;
-  char buffer[64 * 1024];
+  alignas(64) char buffer[64 * 1024];  // on a cache line, as the tool reads the sound list
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got <= 0) break;
