@@ -73,7 +73,14 @@ inline char* Put(char* out, std::string_view text) {
     out[0] = from[0];
     out[size / 2] = from[size / 2];
     out[size - 1] = from[size - 1];
-  } else if (size > 16) {
+  } else if (size > 16 && size <= 32) {
+    char head[16];
+    char tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + size - 16, 16);
+    std::memcpy(out, head, 16);
+    std::memcpy(out + size - 16, tail, 16);
+  } else if (size > 32) {
     std::memcpy(out, from, size);
   }
   return out + size;
