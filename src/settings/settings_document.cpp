@@ -576,10 +576,13 @@ void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
 
 char* CSettingsDocument::NewReadBuffer(std::size_t size) {
   // Sounds of the sound list take about this many bytes each, with their entry in the list; a
-  // guess at the names to come spares the indexes most of their growing.
+  // guess at the names to come spares the indexes most of their growing. A file far larger than
+  // any sound list gets no more room ahead than the largest list needs: it may hold few names.
   constexpr std::size_t kBytesPerSound = 256;
-  m_storage->sections.Reserve(size / kBytesPerSound);
-  m_storage->entries.Reserve(size / kBytesPerSound);
+  constexpr std::size_t kMostNamesAhead = 64 * 1024;
+  const std::size_t names = std::min(size / kBytesPerSound, kMostNamesAhead);
+  m_storage->sections.Reserve(names);
+  m_storage->entries.Reserve(names);
   return m_storage->NewBuffer(size);
 }
 
