@@ -119,6 +119,12 @@ std::optional<std::string> FindEntry(const std::string& dir, std::string_view na
 
 std::optional<std::string> WalkElements(const SplitPath& split, std::size_t count) {
   std::string current = split.absolute ? "/" : "";
+  // When every element exists under its exact name, the walk would take each of them as written:
+  // one system call settles the usual case.
+  std::string exact = current;
+  for (std::size_t i = 0; i < count; ++i) exact = Join(exact, split.elements[i]);
+  struct stat info;
+  if (count > 0 && ::lstat(exact.c_str(), &info) == 0) return exact;
   for (std::size_t i = 0; i < count; ++i) {
     std::optional<std::string> found = FindEntry(current, split.elements[i]);
     if (!found) return std::nullopt;
