@@ -46,10 +46,7 @@ Yes/No [Yes]: "
 
 # A small installation: one aircraft whose sounds a Yes would register, no sound list yet.
 fixture=$scratch/game
-mkdir -p "$fixture/flight" "$fixture/Objects/Aircraft/F16"
-printf '[AircraftData]\r\nAircraftDataFile=f16.dat\r\n' > "$fixture/Objects/Aircraft/F16/F16.ini"
-printf '[Sound]\r\nEngineSoundName=f16_engine\r\n' > "$fixture/Objects/Aircraft/F16/f16.dat"
-cp "$SOUNDSETUP_EXE" "$fixture/soundsetup"
+make_small_installation "$fixture"
 fixture_before=$(snapshot "$fixture")
 # A folder without any of the game's files: a Yes has nothing to do there.
 empty=$scratch/empty

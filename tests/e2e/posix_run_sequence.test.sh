@@ -3,10 +3,7 @@
 source "$(dirname "$0")/lib/common.sh"
 
 install=$scratch/game
-mkdir -p "$install/flight" "$install/Objects/Aircraft/F16"
-printf '[AircraftData]\r\nAircraftDataFile=f16.dat\r\n' > "$install/Objects/Aircraft/F16/F16.ini"
-printf '[Sound]\r\nEngineSoundName=f16_engine\r\n' > "$install/Objects/Aircraft/F16/f16.dat"
-cp "$SOUNDSETUP_EXE" "$install/soundsetup"
+make_small_installation "$install"
 before=$(snapshot "$install")
 
 # Whatever is not Yes changes nothing, shows only the question and exits with 0.

@@ -22,6 +22,15 @@ snapshot() {
   done)
 }
 
+# A small installation in folder $1 with the program copied in: one aircraft whose sounds a Yes
+# would register, an empty flight folder and no sound list yet.
+make_small_installation() {
+  mkdir -p "$1/flight" "$1/Objects/Aircraft/F16"
+  printf '[AircraftData]\r\nAircraftDataFile=f16.dat\r\n' > "$1/Objects/Aircraft/F16/F16.ini"
+  printf '[Sound]\r\nEngineSoundName=f16_engine\r\n' > "$1/Objects/Aircraft/F16/f16.dat"
+  cp "$SOUNDSETUP_EXE" "$1/soundsetup"
+}
+
 expect_eq() {  # expect_eq ACTUAL EXPECTED WHAT
   if [ "$1" != "$2" ]; then
     fail "$3: expected [$2], got [$1]"
