@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sound_setup_app.h"
-#include "platform/module_path.h"
+#include "soundsetup/aircraft_folder_scan.h"
+#include "soundsetup/aircraft_sound_registration.h"
 
 namespace {
 
@@ -184,11 +184,10 @@ double Seconds(std::chrono::steady_clock::duration d) {
 
 void BM_WholeRunAgainstFloor(benchmark::State& state) {
   const Installation installation;
-  std::string root = installation.Root().string();
+  std::string root = installation.Root().string() + "\\";
   for (char& c : root) {
     if (c == '/') c = '\\';
   }
-  platform::SetModuleFilePathForTesting(root + "\\soundsetup.exe");
 
   double runSeconds = 0;
   double floorSeconds = 0;
@@ -204,8 +203,8 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
 
     installation.ResetList();
     start = std::chrono::steady_clock::now();
-    CSoundSetupApp app;
-    app.ScanAircraftFolders();
+    ScanAircraftFolders(
+        root, [&root](const std::string& folderPath) { RegisterAircraftSounds(root, folderPath); });
     const double run = Seconds(std::chrono::steady_clock::now() - start);
 
     // Both must have written lists of the same size, the run's holding every new sound.
@@ -221,7 +220,6 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
     floorSeconds += floor;
     ++g_runs;
   }
-  platform::SetModuleFilePathForTesting("");
   state.counters["floor_ms"] =
       benchmark::Counter(floorSeconds * 1000, benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = floorSeconds > 0 ? runSeconds / floorSeconds : 0;

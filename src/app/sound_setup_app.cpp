@@ -1,6 +1,10 @@
 #include "app/sound_setup_app.h"
 
+#include "paths/install_root.h"
 #include "platform/message_box.h"
+#include "soundsetup/aircraft_folder_scan.h"
+#include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/sound_list_provisioning.h"
 
 // The line breaks are LF then CR, as the game's own tools wrote them.
 const char kConfirmationText[] =
@@ -23,4 +27,25 @@ void CSoundSetupApp::RunConfiguration() {
   ProvisionSoundList();
   ScanAircraftFolders();
   AfxMessageBox(kCompletionText, MB_ICONINFORMATION, 0);
+}
+
+// Each phase asks for the installation root when it starts, as the registration does for every
+// aircraft.
+void CSoundSetupApp::ProvisionSoundList() {
+  std::string root;
+  GetInstallRoot(root);
+  ::ProvisionSoundList(root);
+}
+
+void CSoundSetupApp::ScanAircraftFolders() {
+  std::string root;
+  GetInstallRoot(root);
+  ::ScanAircraftFolders(
+      root, [this](const std::string& folderPath) { RegisterAircraftSounds(folderPath); });
+}
+
+void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath) {
+  std::string root;
+  GetInstallRoot(root);
+  ::RegisterAircraftSounds(root, folderPath);
 }

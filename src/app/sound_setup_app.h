@@ -5,8 +5,8 @@
 #include "platform/win_app.h"
 
 // The application: one confirmed run registers the sounds of every installed aircraft in the game's
-// 3D sound list. It holds no data; its operations are members only because the application class
-// is where the run starts.
+// 3D sound list. It holds no data: the phases are members only because the application class is
+// where the run starts, and each hands the installation root to the phase of the same name.
 class CSoundSetupApp : public CWinApp {
  public:
   CSoundSetupApp();
@@ -24,7 +24,7 @@ class CSoundSetupApp : public CWinApp {
   // Phase 2: hands every folder under Objects\Aircraft\ to RegisterAircraftSounds.
   void ScanAircraftFolders();
   // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash.
-  void RegisterAircraftSounds(std::string folderPath);
+  void RegisterAircraftSounds(const std::string& folderPath);
 };
 
 // The question asked before anything is read or written, and the closing message.

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "app/install_root.h"
-#include "app/sound_setup_app.h"
 #include "platform/file_find.h"
 
 namespace {
@@ -16,8 +14,8 @@ constexpr std::size_t kLongestSearchText = 259;
 
 }  // namespace
 
-void ForEachAircraftFolder(const std::string& root,
-                           const std::function<void(const std::string&)>& visit) {
+void ScanAircraftFolders(const std::string& root,
+                         const std::function<void(const std::string&)>& registerAircraft) {
   const std::string searchText = root + kAircraftSearch;
   if (searchText.size() > kLongestSearchText) return;
   CFileFind finder;
@@ -28,13 +26,6 @@ void ForEachAircraftFolder(const std::string& root,
   while (more) {
     more = finder.FindNextFile();
     if (!finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY) || finder.IsDots()) continue;
-    visit(finder.GetFilePath() + "\\");
+    registerAircraft(finder.GetFilePath() + "\\");
   }
-}
-
-void CSoundSetupApp::ScanAircraftFolders() {
-  std::string root;
-  GetInstallRoot(root);
-  ForEachAircraftFolder(
-      root, [this](const std::string& folderPath) { RegisterAircraftSounds(folderPath); });
 }

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sound_setup_app.h"
-#include "platform/module_path.h"
+#include "soundsetup/aircraft_sound_registration.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,8 +29,7 @@ void Lay(const TempDir& root, const std::vector<std::string>& entries) {
 
 std::vector<std::string> Visited(const std::string& root) {
   std::vector<std::string> visited;
-  ForEachAircraftFolder(root,
-                        [&](const std::string& folderPath) { visited.push_back(folderPath); });
+  ScanAircraftFolders(root, [&](const std::string& folderPath) { visited.push_back(folderPath); });
   return visited;
 }
 
@@ -104,7 +102,6 @@ TEST(AircraftFolderScan, ASearchTextOfMoreThan259BytesFindsNothing) {
 TEST(AircraftFolderScan, RegistersTheAircraftOneAfterTheOtherInListingOrder) {
   // Each aircraft adds its engine sound to the list: the list's order is the order of the calls.
   TempDir root;
-  platform::SetModuleFilePathForTesting(ProductPath(root / "soundsetup.exe"));
   for (const char* name : {"f16", "A10", "b-52.new"}) {
     const std::string folder = std::string("Objects/Aircraft/") + name + "/";
     WriteBytes(root / (folder + name + ".ini"), "[AircraftData]\r\nAircraftDataFile=d.dat\r\n");
@@ -113,9 +110,10 @@ TEST(AircraftFolderScan, RegistersTheAircraftOneAfterTheOtherInListingOrder) {
   }
   WriteBytes(root / "Objects/Aircraft/notes.txt", "[AircraftData]\r\nAircraftDataFile=d.dat\r\n");
   WriteBytes(root / "flight/soundlist.ini", "");
-  CSoundSetupApp app;
-  app.ScanAircraftFolders();
-  platform::SetModuleFilePathForTesting("");
+  const std::string rootText = ProductPath(root.path()) + "\\";
+  ScanAircraftFolders(rootText, [&](const std::string& folderPath) {
+    RegisterAircraftSounds(rootText, folderPath);
+  });
 
   const std::string list = ReadBytes(root / "flight/soundlist.ini");
   const std::string expectedList =

@@ -1,3 +1,5 @@
+#include "soundsetup/aircraft_sound_registration.h"
+
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -5,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/install_root.h"
-#include "app/path_text.h"
-#include "app/sound_setup_app.h"
+#include "paths/path_text.h"
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "platform/file_find.h"
@@ -21,19 +21,6 @@ namespace {
 // that the value is absent.
 constexpr std::string_view kAbsent = "error";
 constexpr std::string_view kSoundList = "SoundList";
-
-struct SoundParameter {
-  std::string_view key;
-  std::string_view value;
-};
-
-// The game reads these as text: the distances keep their two decimals.
-constexpr SoundParameter kSoundDefaults[] = {
-    {"Priority", "NORMAL"},     {"3DSound", "TRUE"},        {"DopplerEffect", "TRUE"},
-    {"Looped", "TRUE"},         {"NumBuffers", "4"},        {"MaxDist", "2000.00"},
-    {"MinDist", "150.00"},      {"InsideConeAngle", "300"}, {"OutsideConeAngle", "360"},
-    {"ConeOutsideVolume", "1"},
-};
 
 // The key of a list entry: the index zero-padded to three digits, more digits from 1000 on. The
 // list is scanned for every aircraft, so the key is built without formatting.
@@ -93,13 +80,7 @@ bool StaysInsideFolder(std::string_view name) {
 
 }  // namespace
 
-void WriteSoundDefaults(CSettingsDocument& document, std::string_view soundName) {
-  for (const SoundParameter& parameter : kSoundDefaults) {
-    document.SetValue(soundName, parameter.key, parameter.value);
-  }
-}
-
-void CSoundSetupApp::RegisterAircraftSounds(std::string folderPath) {
+void RegisterAircraftSounds(const std::string& root, const std::string& folderPath) {
   CSettingsDocument document;
 
   // The aircraft's settings file, named after its folder, names the aircraft's data file. A
@@ -141,8 +122,6 @@ void CSoundSetupApp::RegisterAircraftSounds(std::string folderPath) {
   // The sound list is rewritten only when it was read completely: a list that could not be
   // opened or created, or whose reading stopped part-way, would lose the player's entries (or
   // land in the data file loaded before). It then stays as it is and this aircraft is skipped.
-  std::string root;
-  GetInstallRoot(root);
   document.Clear();
   if (document.Load(root + "flight\\soundlist.ini") != 1) return;
 

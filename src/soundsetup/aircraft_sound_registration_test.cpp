@@ -1,3 +1,5 @@
+#include "soundsetup/aircraft_sound_registration.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,11 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/sound_setup_app.h"
 #include "platform/code_page.h"
-#include "platform/module_path.h"
-#include "settings/settings_document.h"
-#include "soundsetup/sound_defaults.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -49,16 +47,17 @@ std::string ListOf(std::initializer_list<std::string_view> names) {
   return list + "\r\n";
 }
 
-// A fixture installation with the program in its root, a flight folder and the aircraft folder
-// Objects\Aircraft\F16\ whose settings file names the data file f16.dat.
+// A fixture installation with a flight folder and the aircraft folder Objects\Aircraft\F16\ whose
+// settings file names the data file f16.dat.
 class Registration : public ::testing::Test {
  protected:
   Registration() {
-    platform::SetModuleFilePathForTesting(ProductPath(m_root / "soundsetup.exe"));
     std::filesystem::create_directories(m_root / "flight");
     WriteBytes(Aircraft("F16.ini"), "[AircraftData]\r\nAircraftDataFile=f16.dat\r\n");
   }
-  ~Registration() override { platform::SetModuleFilePathForTesting(""); }
+
+  // The installation root as the product names it, ending with a backslash.
+  std::string Root() const { return ProductPath(m_root.path()) + "\\"; }
 
   std::filesystem::path Aircraft(std::string_view relative) const {
     return m_root / ("Objects/Aircraft/F16/" + std::string(relative));
@@ -66,8 +65,7 @@ class Registration : public ::testing::Test {
   std::filesystem::path List() const { return m_root / "flight/soundlist.ini"; }
 
   void Register(std::string_view folder = "F16") {
-    CSoundSetupApp app;
-    app.RegisterAircraftSounds(ProductPath(m_root / "Objects/Aircraft" / folder) + "\\");
+    RegisterAircraftSounds(Root(), ProductPath(m_root / "Objects/Aircraft" / folder) + "\\");
   }
 
   // Lays the data file and the sound list (null: none), registers the aircraft and gives the
@@ -311,45 +309,6 @@ TEST_F(Registration, TheListIsFoundWhateverTheLetterCaseOfItsPath) {
   EXPECT_EQ(Snapshot(m_root.path()).count("flight"), 0u);
 }
 
-TEST(SoundDefaults, ReplaceValuesInPlaceAndAppendTheRest) {
-  CSettingsDocument document;
-  document.SetValue("Other", "X", "1");
-  document.SetValue("ENGINE", "looped", "FALSE");
-  WriteSoundDefaults(document, "Engine");
-  WriteSoundDefaults(document, "Burner");
-  const char* expected[][3] = {
-      {"Other", "X", "1"},
-      {"ENGINE", "looped", "TRUE"},
-      {"ENGINE", "Priority", "NORMAL"},
-      {"ENGINE", "3DSound", "TRUE"},
-      {"ENGINE", "DopplerEffect", "TRUE"},
-      {"ENGINE", "NumBuffers", "4"},
-      {"ENGINE", "MaxDist", "2000.00"},
-      {"ENGINE", "MinDist", "150.00"},
-      {"ENGINE", "InsideConeAngle", "300"},
-      {"ENGINE", "OutsideConeAngle", "360"},
-      {"ENGINE", "ConeOutsideVolume", "1"},
-  };
-  std::size_t i = 0;
-  std::size_t sections = 0;
-  for (const SettingsSection& section : document.GetSections()) {
-    ++sections;
-    if (section.name == "Burner") {
-      EXPECT_EQ(section.entries.size(), 10u);
-      continue;
-    }
-    for (const SettingsEntry& entry : section.entries) {
-      ASSERT_LT(i, std::size(expected));
-      EXPECT_EQ(section.name, expected[i][0]);
-      EXPECT_EQ(entry.key, expected[i][1]);
-      EXPECT_EQ(entry.value, expected[i][2]);
-      ++i;
-    }
-  }
-  EXPECT_EQ(i, std::size(expected));
-  EXPECT_EQ(sections, 3u);
-}
-
 // Runs with a double-byte code page only (Wine with code page 932).
 class RegistrationDoubleByte : public Registration {
  protected:
@@ -366,8 +325,7 @@ TEST_F(RegistrationDoubleByte, AFolderNameEndingInABackslashByteKeepsIt) {
              "[AircraftData]\r\nAircraftDataFile=k.dat\r\n");
   WriteBytes(folder / "k.dat", Sounds("Kanji", ""));
   WriteBytes(List(), "");
-  CSoundSetupApp app;
-  app.RegisterAircraftSounds(ProductPath(m_root / "Objects/Aircraft") + "\\\x95\x5C\\");
+  RegisterAircraftSounds(Root(), ProductPath(m_root / "Objects/Aircraft") + "\\\x95\x5C\\");
   EXPECT_EQ(ReadBytes(List()), ListOf({"Kanji"}) + Defaults("Kanji"));
 }
 

@@ -1,11 +1,9 @@
-#include "app/install_root.h"
-#include "app/sound_setup_app.h"
+#include "soundsetup/sound_list_provisioning.h"
+
 #include "catalog/catalog_archive.h"
 #include "platform/file_find.h"
 
-void CSoundSetupApp::ProvisionSoundList() {
-  std::string root;
-  GetInstallRoot(root);
+void ProvisionSoundList(const std::string& root) {
   // Any entry of that name counts, a folder or an empty or damaged file included: the player's
   // sound list is never replaced, only a missing one restored.
   CFileFind finder;

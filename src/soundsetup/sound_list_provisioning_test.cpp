@@ -1,11 +1,11 @@
+#include "soundsetup/sound_list_provisioning.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include "app/sound_setup_app.h"
-#include "platform/module_path.h"
 #include "support/catalog_writer.h"
 #include "support/temp_dir.h"
 #include "tools/sample_catalog.h"
@@ -20,16 +20,10 @@ using testing_support::Tree;
 using testing_support::WriteBytes;
 using testing_support::WriteCatalog;
 
-// A fixture installation with the program in its root.
+// A fixture installation.
 class Provisioning : public ::testing::Test {
  protected:
-  Provisioning() { platform::SetModuleFilePathForTesting(ProductPath(m_root / "soundsetup.exe")); }
-  ~Provisioning() override { platform::SetModuleFilePathForTesting(""); }
-
-  void Run() {
-    CSoundSetupApp app;
-    app.ProvisionSoundList();
-  }
+  void Run() { ProvisionSoundList(ProductPath(m_root.path()) + "\\"); }
 
   TempDir m_root;
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/message_box.h"
-#include "platform/module_path.h"
 #include "platform/win_app.h"
+#include "support/module_path_override.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class RecordingApp : public CWinApp {
 };
 
 TEST(StartUp, DerivesTheTitleRunsInitInstanceThenExitInstanceAndEndsWithZero) {
-  platform::SetModuleFilePathForTesting("C:\\Games\\Sim\\Hangar.exe");
+  const testing_support::ModulePathOverride module("C:\\Games\\Sim\\Hangar.exe");
   {
     RecordingApp app;
     EXPECT_EQ(AfxGetApp(), &app);
@@ -67,7 +67,6 @@ TEST(StartUp, DerivesTheTitleRunsInitInstanceThenExitInstanceAndEndsWithZero) {
     EXPECT_EQ(AfxRunApplication(), 0);
     EXPECT_EQ(named.calls, "init(Given) exit");
   }
-  platform::SetModuleFilePathForTesting("");
 }
 
 }  // namespace

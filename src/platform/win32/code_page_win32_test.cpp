@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/path_text.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -39,16 +38,6 @@ TEST_F(CodePageDoubleByte, SearchesNeverStartInsideACharacter) {
   EXPECT_EQ(platform::FindText("a" + kanji + "\\", "\\", 1), 3);
   EXPECT_EQ(platform::FindLastChar("D:\\" + kanji, '\\'), 2);
   EXPECT_EQ(platform::FindLastChar(kanji, '\\'), -1);
-}
-
-TEST_F(CodePageDoubleByte, PathTextSkipsTrailBytes) {
-  const std::string folder = "D:\\Sim\\\x95\x5C\\";
-  EXPECT_EQ(CountOccurrences(folder, "\\"), 3);
-  std::string tail;
-  TailAfterOccurrence(folder, 2, "\\", tail);
-  EXPECT_EQ(tail, "\x95\x5C\\");
-  TailAfterOccurrence("\x95\x5C\\F16\\", 1, "\\", tail);
-  EXPECT_EQ(tail, "F16\\");
 }
 
 TEST_F(CodePageDoubleByte, UpperCasesCharactersAsUnits) {

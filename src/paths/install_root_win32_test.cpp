@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/install_root.h"
-#include "platform/module_path.h"
+#include "paths/install_root.h"
+#include "support/module_path_override.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::ModulePathOverride;
 using testing_support::ProductPath;
 using testing_support::TempDir;
 
@@ -132,10 +133,11 @@ TEST_F(InstallRootWin32, AStartThroughTheShortPathGivesTheLongRoot) {
                                 << run.modulePath;
   // Wine names a program started through its short path by its long path already; Windows gives
   // the short path as started. The product must turn that one into the long root as well.
-  platform::SetModuleFilePathForTesting(shortPath);
   std::string root;
-  GetInstallRoot(root);
-  platform::SetModuleFilePathForTesting("");
+  {
+    const ModulePathOverride module(shortPath);
+    GetInstallRoot(root);
+  }
   EXPECT_EQ(root, expected);
 }
 
@@ -154,10 +156,11 @@ TEST_F(InstallRootWin32, ARootBeyondThePathLimitIsStillWhole) {
   }
 
   for (const std::string& modulePath : {program, shortPath}) {
-    platform::SetModuleFilePathForTesting(modulePath);
     std::string root;
-    GetInstallRoot(root);
-    platform::SetModuleFilePathForTesting("");
+    {
+      const ModulePathOverride module(modulePath);
+      GetInstallRoot(root);
+    }
     const std::string asGiven = modulePath.substr(0, modulePath.rfind('\\') + 1);
     EXPECT_TRUE(root == ProductPath(folder) + "\\" || root == asGiven)
         << "neither the long form nor the folder as given: " << root;

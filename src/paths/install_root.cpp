@@ -1,4 +1,4 @@
-#include "app/install_root.h"
+#include "paths/install_root.h"
 
 #include "platform/code_page.h"
 #include "platform/module_path.h"

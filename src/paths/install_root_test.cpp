@@ -1,17 +1,15 @@
-#include "app/install_root.h"
+#include "paths/install_root.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/module_path.h"
+#include "support/module_path_override.h"
 
 namespace {
 
-class InstallRoot : public ::testing::Test {
- protected:
-  ~InstallRoot() override { platform::SetModuleFilePathForTesting(""); }
-};
+using testing_support::ModulePathOverride;
 
-TEST_F(InstallRoot, IsTheExecutablesFolderWithItsClosingBackslash) {
+TEST(InstallRoot, IsTheExecutablesFolderWithItsClosingBackslash) {
   struct Case {
     const char* module;
     const char* root;
@@ -21,22 +19,22 @@ TEST_F(InstallRoot, IsTheExecutablesFolderWithItsClosingBackslash) {
       {"\\home\\player\\sim\\soundsetup", "\\home\\player\\sim\\"},
   };
   for (const Case& c : cases) {
-    platform::SetModuleFilePathForTesting(c.module);
+    const ModulePathOverride module(c.module);
     std::string root = "previous content";
     GetInstallRoot(root);
     EXPECT_EQ(root, c.root) << c.module;
   }
 }
 
-TEST_F(InstallRoot, ADeepInstallationStillGetsItsWholeFolder) {
+TEST(InstallRoot, ADeepInstallationStillGetsItsWholeFolder) {
   const std::string folder = "\\" + std::string(300, 'x') + "\\" + std::string(40, 'y') + "\\";
-  platform::SetModuleFilePathForTesting(folder + "soundsetup.exe");
+  const ModulePathOverride module(folder + "soundsetup.exe");
   std::string root;
   GetInstallRoot(root);
   EXPECT_EQ(root, folder);
 }
 
-TEST_F(InstallRoot, OfTheRealExecutableIsAFullFolderPath) {
+TEST(InstallRoot, OfTheRealExecutableIsAFullFolderPath) {
   std::string root;
   GetInstallRoot(root);
   ASSERT_FALSE(root.empty());

@@ -1,6 +1,8 @@
-#include "app/path_text.h"
+#include "paths/path_text.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/code_page.h"
 
 namespace {
 
@@ -50,6 +52,25 @@ TEST(TailAfterOccurrence, WithoutTheSeparatorGivesTheWholeText) {
   std::string result;
   TailAfterOccurrence("F16", 1, "\\", result);
   EXPECT_EQ(result, "F16");
+}
+
+// Runs with a double-byte code page only (code page 932: 0x95 0x5C is one kanji whose second
+// byte is a backslash).
+class PathTextDoubleByte : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::IsLeadByte(0x95)) GTEST_SKIP() << "the code page is not double-byte";
+  }
+};
+
+TEST_F(PathTextDoubleByte, SkipsTrailBytes) {
+  const std::string folder = "D:\\Sim\\\x95\x5C\\";
+  EXPECT_EQ(CountOccurrences(folder, "\\"), 3);
+  std::string tail;
+  TailAfterOccurrence(folder, 2, "\\", tail);
+  EXPECT_EQ(tail, "\x95\x5C\\");
+  TailAfterOccurrence("\x95\x5C\\F16\\", 1, "\\", tail);
+  EXPECT_EQ(tail, "F16\\");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/install_root.h"
+#include "paths/install_root.h"
 #include "platform/module_path.h"
 
 int main() {

@@ -1,4 +1,4 @@
-#include "app/path_text.h"
+#include "paths/path_text.h"
 
 #include "platform/code_page.h"
 

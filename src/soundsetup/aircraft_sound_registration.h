@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Registers the engine and afterburner sound of the aircraft in folderPath (a full folder path
+// ending with a backslash) in the sound list flight\soundlist.ini under root (the installation
+// root, ending with a backslash): a sound not yet listed gets the next numbered entry, and every
+// present sound its ten default playback parameters. The list is saved before the call returns,
+// and only when it was read completely. An aircraft that names no readable data file is left
+// alone; an empty data file inside the aircraft folder is deleted. Reports nothing.
+void RegisterAircraftSounds(const std::string& root, const std::string& folderPath);

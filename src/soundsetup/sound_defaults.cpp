@@ -1,0 +1,26 @@
+#include "soundsetup/sound_defaults.h"
+
+#include "settings/settings_document.h"
+
+namespace {
+
+struct SoundParameter {
+  std::string_view key;
+  std::string_view value;
+};
+
+// The game reads these as text: the distances keep their two decimals.
+constexpr SoundParameter kSoundDefaults[] = {
+    {"Priority", "NORMAL"},     {"3DSound", "TRUE"},        {"DopplerEffect", "TRUE"},
+    {"Looped", "TRUE"},         {"NumBuffers", "4"},        {"MaxDist", "2000.00"},
+    {"MinDist", "150.00"},      {"InsideConeAngle", "300"}, {"OutsideConeAngle", "360"},
+    {"ConeOutsideVolume", "1"},
+};
+
+}  // namespace
+
+void WriteSoundDefaults(CSettingsDocument& document, std::string_view soundName) {
+  for (const SoundParameter& parameter : kSoundDefaults) {
+    document.SetValue(soundName, parameter.key, parameter.value);
+  }
+}

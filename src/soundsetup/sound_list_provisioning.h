@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Phase 1 of a run: restores flight\soundlist.ini under root (the installation root, ending with
+// a backslash) from the game's catalog flight\flightdata.cat when no entry of that name exists.
+// A present sound list, whatever it holds, is never replaced. Shows and reports nothing.
+void ProvisionSoundList(const std::string& root);
