@@ -25,17 +25,22 @@ std::string Lowered(std::string text) {
 // is taken as an answer after that many bytes rather than read forever.
 constexpr std::size_t kLongestAnswer = 4096;
 
-// One line without its end; false when the input ended before anything was read.
-bool ReadAnswer(std::FILE* in, std::string& line) {
+enum class Answer { kNone, kLine, kTooLong };
+
+// One line without its end. kNone when the input ended before anything was read; kTooLong when
+// the line goes on past the longest answer: what was read of it could be any answer at all (a
+// run of blanks cut before its "n" would read as the empty answer), so it is no answer.
+Answer ReadAnswer(std::FILE* in, std::string& line) {
   line.clear();
-  int c;
+  int c = EOF;
   bool any = false;
-  while (line.size() < kLongestAnswer && (c = std::fgetc(in)) != EOF) {
+  while ((c = std::fgetc(in)) != EOF) {
     any = true;
-    if (c == '\n') break;
+    if (c == '\n') return Answer::kLine;
+    if (line.size() == kLongestAnswer) return Answer::kTooLong;
     line += static_cast<char>(c);
   }
-  return any;
+  return any ? Answer::kLine : Answer::kNone;
 }
 
 }  // namespace
@@ -67,7 +72,8 @@ int ShowTerminalDialog(const std::string& caption, const char* text, unsigned ty
   std::fflush(out);
 
   std::string line;
-  const bool answered = ReadAnswer(in, line);
+  const Answer read = ReadAnswer(in, line);
+  const bool answered = read == Answer::kLine;
   std::fputc('\n', out);
   std::fflush(out);
   const std::string answer = Lowered(Trimmed(line));

@@ -43,6 +43,28 @@ TEST(TerminalDialog, OnlyAnEmptyLineOrYesProceeds) {
   EXPECT_EQ(Show("Go?", MB_YESNO, "", /*endInput=*/true).result, IDNO);
 }
 
+// Only a line that fits the 4,096 bytes of an answer is read as one: what a cut gave of a longer
+// line, a run of blanks without the "n" behind it, would be the empty answer, which is Yes.
+TEST(TerminalDialog, ALineLongerThanAnAnswerIsNo) {
+  const std::string blanks(4096, ' ');
+  struct Case {
+    std::string input;
+    int result;
+  } cases[] = {
+      {blanks + "\n", IDYES},
+      {blanks, IDYES},  // as long as an answer may be
+      {blanks + "n\n", IDNO},
+      {blanks + " \n", IDNO},
+      {blanks + "y\n", IDNO},
+      {"y" + blanks + "\n", IDNO},
+      {std::string(4095, ' ') + "y\n", IDYES},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Show("Go?", MB_YESNO, c.input).result, c.result) << c.input.size() << " bytes";
+  }
+  EXPECT_EQ(Show("Go?", MB_OKCANCEL, blanks + "x\n").result, IDCANCEL);
+}
+
 TEST(TerminalDialog, AnEndlessLineIsAnAnswerNotAWaitWithoutEnd) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> zeros(std::fopen("/dev/zero", "r"), std::fclose);
   ASSERT_NE(zeros, nullptr);
