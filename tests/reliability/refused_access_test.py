@@ -53,6 +53,9 @@ CASES = [
      False, False, ()),
     ("unreadable catalog, no sound list",
      lambda r: os.chmod(os.path.join(r, "flight", "flightdata.cat"), 0), False, True, ()),
+    ("read-only empty data file",
+     lambda r: os.chmod(aircraft_path(r, "Tornado", "tornado.dat"), 0o444), True, True,
+     ("Tornado",)),
     ("unreadable data file", lambda r: os.chmod(aircraft_path(r, "F15", "f15.dat"), 0), True, True,
      ("F15",)),
     ("unreadable empty data file",
@@ -70,6 +73,10 @@ CASES = [
      True, False, ALL),
 ]
 
+# A file without any write permission bit is read-only for the program whoever runs it, the
+# installation's owner and root included: these cases run as the test's own user too.
+READ_ONLY = ("read-only sound list", "read-only empty data file")
+
 
 def chown_tree(root, uid, gid):
     for folder, dirs, files in os.walk(root):
@@ -78,60 +85,71 @@ def chown_tree(root, uid, gid):
     os.chown(root, uid, gid)
 
 
+def run_cases(exe, scratch, cases, prefix, checks):
+    """Runs each case on a fresh installation; with a prefix, as the user nobody, who owns the
+    installation. Returns the number of cases tried."""
+    stock = stock_list()
+    aircraft = fleet()
+    tried = 0
+    for what, restrict, present, list_changes, alone in cases:
+        root = scratch.join("game")
+        h.remove_tree(root)
+        h.install_program(root, exe)
+        h.write_file(os.path.join(root, "flight", "flightdata.cat"),
+                     h.catalog([("SoundList.ini", stock)]))
+        if present:
+            h.write_file(os.path.join(root, "flight", "soundlist.ini"), stock)
+        for plane in aircraft:
+            plane.lay_out(root)
+        if prefix:
+            user = pwd.getpwnam(NOBODY)
+            chown_tree(root, user.pw_uid, user.pw_gid)
+        try:
+            restrict(root)
+        except PermissionError:
+            print(f"{what}: cannot be arranged by this user, not tried")
+            continue
+        before = h.snapshot(root)
+
+        run = h.run_program(root, prefix=prefix)
+        tried += 1
+        checks.equal(run.problems(), [], what)
+        after = h.snapshot(root)
+
+        # What the run may change: the sound list, and the empty data file of an aircraft that it
+        # does not leave alone. A sound list that is there is updated in place; a missing one that
+        # the catalog cannot restore is started empty.
+        expected = dict(before)
+        if "Tornado" not in alone:
+            del expected[os.path.join("Objects", "Aircraft", "Tornado", "tornado.dat")]
+        if list_changes:
+            list_path = os.path.join("flight", "soundlist.ini")
+            states = h.sound_list_states(stock if present else b"", aircraft, set(alone))
+            mode = before[list_path][1] if present else 0o666 & ~_umask()
+            expected[list_path] = ("file", mode, states[-1], None)
+        checks.equal(h.tree_differences(after, expected), [], what)
+        for path in set(after) & set(expected):
+            if after[path] != expected[path] and after[path][0] == "file":
+                data = after[path][2]
+                checks.fail(f"{what}: {path} holds {len(data)} bytes: {data[:200]!r}")
+        print(f"{what}: sound list {'updated' if list_changes else 'kept'}, left alone: "
+              f"{', '.join(alone) or 'none'}")
+    return tried
+
+
 def main():
     exe = h.program()
     prefix = h.unprivileged_prefix()
     if prefix is None:
         h.skip("cannot run the program as an unprivileged user here (setpriv or runuser to nobody)")
     checks = h.Checks()
-    stock = stock_list()
-    aircraft = fleet()
-    tried = 0
     with h.Scratch() as scratch:
-        for what, restrict, present, list_changes, alone in CASES:
-            root = scratch.join("game")
-            h.remove_tree(root)
-            h.install_program(root, exe)
-            h.write_file(os.path.join(root, "flight", "flightdata.cat"),
-                         h.catalog([("SoundList.ini", stock)]))
-            if present:
-                h.write_file(os.path.join(root, "flight", "soundlist.ini"), stock)
-            for plane in aircraft:
-                plane.lay_out(root)
-            if prefix:
-                user = pwd.getpwnam(NOBODY)
-                chown_tree(root, user.pw_uid, user.pw_gid)
-            try:
-                restrict(root)
-            except PermissionError:
-                print(f"{what}: cannot be arranged by this user, not tried")
-                continue
-            before = h.snapshot(root)
-
-            run = h.run_program(root, prefix=prefix)
-            tried += 1
-            checks.equal(run.problems(), [], what)
-            after = h.snapshot(root)
-
-            # What the run may change: the sound list, and the empty data file of an aircraft
-            # that it does not leave alone. A sound list that is there is updated in place; a
-            # missing one that the catalog cannot restore is started empty.
-            expected = dict(before)
-            if "Tornado" not in alone:
-                del expected[os.path.join("Objects", "Aircraft", "Tornado", "tornado.dat")]
-            if list_changes:
-                list_path = os.path.join("flight", "soundlist.ini")
-                states = h.sound_list_states(stock if present else b"", aircraft, set(alone))
-                mode = before[list_path][1] if present else 0o666 & ~_umask()
-                expected[list_path] = ("file", mode, states[-1], None)
-            checks.equal(h.tree_differences(after, expected), [], what)
-            for path in set(after) & set(expected):
-                if after[path] != expected[path] and after[path][0] == "file":
-                    data = after[path][2]
-                    checks.fail(f"{what}: {path} holds {len(data)} bytes: {data[:200]!r}")
-            print(f"{what}: sound list {'updated' if list_changes else 'kept'}, left alone: "
-                  f"{', '.join(alone) or 'none'}")
-    print(f"refused-access cases: {tried}, as user {'nobody' if prefix else os.getuid()}")
+        tried = run_cases(exe, scratch, CASES, prefix, checks)
+        print(f"refused-access cases: {tried}, as user {'nobody' if prefix else os.getuid()}")
+        if prefix:
+            own = [case for case in CASES if case[0] in READ_ONLY]
+            tried = run_cases(exe, scratch, own, (), checks)
+            print(f"read-only cases as user {os.getuid()}: {tried}")
     checks.finish()
 
 

@@ -54,13 +54,21 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// A file without any write permission bit is read-only for every user, root included, as the
+// read-only attribute of a Windows file is: the player marked it so that nothing changes it.
+bool IsMarkedReadOnly(const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 bool RemoveFile(const std::string& path) {
   const std::optional<std::string> resolved = posix::ResolveExisting(path);
   if (!resolved) return false;
   struct stat info;
-  if (::lstat(resolved->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (::lstat(resolved->c_str(), &info) != 0 || S_ISDIR(info.st_mode) || IsMarkedReadOnly(info)) {
+    return false;
+  }
   return ::unlink(resolved->c_str()) == 0;
 }
 
@@ -72,7 +80,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
 
   struct stat existing;
   const bool exists = ::stat(target->c_str(), &existing) == 0;
-  if (exists && (S_ISDIR(existing.st_mode) ||
+  if (exists && (S_ISDIR(existing.st_mode) || IsMarkedReadOnly(existing) ||
                  ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)) {
     return false;  // a read-only file stays as its owner marked it
   }

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-// Deletes the file at path (never a folder). False when it could not be deleted.
+// Deletes the file at path (never a folder, never a read-only file). False when it could not be
+// deleted. On POSIX a file without any write permission bit counts as read-only for every user,
+// root included; ReplaceFileContents refuses such a target too.
 bool RemoveFile(const std::string& path);
 
 // Replaces the content of the file at path with bytes, all or nothing: the bytes go to a new
@@ -13,8 +15,8 @@ bool RemoveFile(const std::string& path);
 // a crash is recognisable), which is flushed to disk and then renamed over the target. The target
 // keeps its permissions; a symbolic link is followed and its target replaced; a missing target is
 // created under the name as written unless a file whose name matches without regard to case
-// exists. On any failure the target is unchanged, the temporary file is removed and the result is
-// false.
+// exists. A folder or a read-only file is never replaced. On any failure the target is unchanged,
+// the temporary file is removed and the result is false.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace platform
