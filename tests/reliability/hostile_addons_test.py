@@ -210,19 +210,43 @@ def junk_catalog_only(w, seed):
     w.registered = []
 
 
+# Names that no Windows folder can hold: the tool never sees them.
+INVISIBLE = [b"back\\slash", b"*", b"?", b"a:b", b"a<b", b"a>b", b'a"b', b"a|b", b"tab\tname",
+             b"\x01", b"\x1f"]
+
+
 def folder_names(w):
-    # Folder names that Windows would refuse are registered like any other; a name holding a
-    # backslash cannot be reached through the game's paths and is passed over.
+    # Folder names that Windows would refuse to create, such as "...", "CON" or a trailing blank,
+    # are registered like any other; names no Windows folder can hold are passed over.
     aircraft = os.fsencode(os.path.join(w.root, "Objects", "Aircraft"))
-    for i, name in enumerate([b"...", b"back\\slash", b"*", b"?", b"trailing blank ", b" ", b"CON",
-                              b"-", b"n" * 250, b"caf\xe9", b"[x]=y"]):
+    for i, name in enumerate([b"...", b"trailing blank ", b" ", b"CON", b"-", b"n" * 250,
+                              b"caf\xe9", b"[x]=y"] + INVISIBLE):
         path = os.path.join(aircraft, name)
         os.makedirs(path)
         h.write_file(os.path.join(path, name + b".ini"),
                      b"[AircraftData]\r\nAircraftDataFile=e.dat\r\n")
         h.write_file(os.path.join(path, b"e.dat"), sound_data(f"folder_{i}.wav"))
-        if b"\\" not in name:
+        if name not in INVISIBLE:
             w.registered.append(f"folder_{i}.wav".encode())
+
+
+def folder_names_that_climb_out(w):
+    # A folder whose name holds backslashes, as a Windows-made archive unpacked here can leave,
+    # would read as a path that climbs out of the installation into the folders beside it: one
+    # holding an empty data file named by its settings file, one without a settings file.
+    victim = os.path.join(w.top, "victim")
+    h.write_file(os.path.join(victim, "victim.ini"),
+                 b"[AircraftData]\r\nAircraftDataFile=empty.dat\r\n")
+    h.write_file(os.path.join(victim, "empty.dat"), b"")
+    os.makedirs(os.path.join(w.top, "bare"))
+    aircraft = os.fsencode(os.path.join(w.root, "Objects", "Aircraft"))
+    for name in [b"x\\..\\..\\..\\..\\victim", b"y\\..\\..\\..\\..\\bare",
+                 b"..\\..\\..\\victim"]:
+        path = os.path.join(aircraft, name)
+        os.makedirs(path)
+        h.write_file(os.path.join(path, b"victim.ini"),
+                     b"[AircraftData]\r\nAircraftDataFile=empty.dat\r\n")
+        h.write_file(os.path.join(path, b"empty.dat"), b"")
     # A file among the folders is no aircraft.
     h.write_file(os.path.join(aircraft, b"readme.txt"), b"[AircraftData]\r\n")
 
@@ -251,6 +275,7 @@ CASES = [
     ("50 MB aircraft data files", big_files),
     ("a sound list of 20,000 entries", huge_sound_list),
     ("hostile folder names", folder_names),
+    ("folder names that climb out of the installation", folder_names_that_climb_out),
     ("named pipes and endless devices", special_files),
 ] + [(f"binary junk in every input file ({seed})", lambda w, s=seed: junk_everywhere(w, s))
      for seed in range(4)] + [

@@ -62,7 +62,7 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
     if (!listing) return nullptr;
     while (const dirent* entry = ::readdir(listing.get())) {
       const std::string name = entry->d_name;
-      if (posix::MatchesPattern(name, pattern)) {
+      if (posix::IsWindowsName(name) && posix::MatchesPattern(name, pattern)) {
         state->entries.push_back({name, AttributesOf(posix::Join(folder, name))});
       }
     }

@@ -12,6 +12,15 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Every element is a name some Windows folder could hold: none of the separators climbs out
+// through a name that holds one, and none of the fast paths below can reach such a name.
+bool AllWindowsNames(const SplitPath& split, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!IsWindowsName(split.elements[i])) return false;
+  }
+  return true;
+}
+
 bool Exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
@@ -61,6 +70,17 @@ SplitPath Split(std::string_view path) {
   return split;
 }
 
+bool IsWindowsName(std::string_view name) {
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 1 && byte <= 31) || c == '\\' || c == '<' || c == '>' || c == ':' || c == '"' ||
+        c == '|' || c == '?' || c == '*') {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -102,6 +122,7 @@ std::string Join(const std::string& dir, std::string_view name) {
 
 std::optional<std::string> FindEntry(const std::string& dir, std::string_view name) {
   if (name == "." || name == "..") return std::string(name);
+  if (!IsWindowsName(name)) return std::nullopt;
   // The exact name wins and costs one system call: the usual case.
   if (Exists(Join(dir, name))) return std::string(name);
   std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.empty() ? "." : dir.c_str()),
@@ -118,6 +139,7 @@ std::optional<std::string> FindEntry(const std::string& dir, std::string_view na
 }
 
 std::optional<std::string> WalkElements(const SplitPath& split, std::size_t count) {
+  if (!AllWindowsNames(split, count)) return std::nullopt;
   std::string current = split.absolute ? "/" : "";
   // When every element exists under its exact name, the walk would take each of them as written:
   // one system call settles the usual case.
@@ -152,7 +174,7 @@ std::optional<std::string> ResolveForCreate(std::string_view path) {
   const SplitPath split = Split(path);
   if (split.trailingSeparator || split.elements.empty()) return std::nullopt;
   const std::string& name = split.elements.back();
-  if (name == "." || name == "..") return std::nullopt;
+  if (name == "." || name == ".." || !IsWindowsName(name)) return std::nullopt;
   std::optional<std::string> folder = WalkElements(split, split.elements.size() - 1);
   if (!folder) return std::nullopt;
   std::optional<std::string> existing = FindEntry(*folder, name);

@@ -19,6 +19,11 @@ struct SplitPath {
 
 SplitPath Split(std::string_view path);
 
+// True for a name that a Windows folder can hold: no "\\", none of < > : " | ? *, no byte 1 to 31.
+// Other names on the disk are invisible: no listing shows them and no path element reaches them,
+// so that a name such as x\..\..\victim, unpacked from an archive, never turns into a way out.
+bool IsWindowsName(std::string_view name);
+
 // ASCII letters compared without case; every other byte only matches itself.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 

@@ -145,6 +145,37 @@ TEST_F(WindowsPathRules, SearchOneNameGivesItsListedSpellingAndAttributes) {
   EXPECT_FALSE(find.FindFile(Root() + "\\flight\\soundlist.ini\\"));
 }
 
+// A name that no Windows folder can hold (unpacked from an archive, made by another program) is
+// invisible: not listed, not reached, not created, and the name beside it still works.
+TEST_F(WindowsPathRules, NamesNoWindowsFolderCanHoldAreInvisible) {
+  const std::string folder = Root() + "\\Objects\\Aircraft\\";
+  for (const std::string name :
+       {"x\\..\\victim", "a\\b", "a<b", "a>b", "a:b", "a\"b", "a|b", "a?b", "a*b",
+        "a\x01"
+        "b",
+        "tab\tname", "\x1f", "line\nend"}) {
+    SCOPED_TRACE(name);
+    TempDir scratch;
+    WriteBytes(scratch / (name + "/" + name + ".ini"), "hidden");
+    WriteBytes(scratch / "Clean/Clean.ini", "clean");
+    const std::string at = ProductPath(scratch.path()) + "\\";
+    EXPECT_EQ(List(at + "*"), (std::vector<std::string>{".", "..", "Clean"}));
+    EXPECT_TRUE(List(at + name).empty());
+    // Where the name holds no separator, the element reaches it on the disk byte for byte.
+    EXPECT_EQ(ReadThroughLayer(at + name + "\\" + name + ".ini"), "<not opened>");
+    EXPECT_EQ(ReadThroughLayer(at + "Clean\\Clean.ini"), "clean");
+    CFile file;
+    EXPECT_FALSE(file.Open(at + "Clean\\" + name, CFile::modeCreate | CFile::modeWrite));
+    EXPECT_FALSE(platform::ReplaceFileContents(at + "Clean\\" + name, "x"));
+    EXPECT_EQ(FilesIn(scratch / "Clean"), (std::vector<std::string>{"Clean.ini"}));
+  }
+  // The names around them stay reachable, bytes 128 and up included.
+  for (const std::string name : {"a b", "a.b", "[x]=y", "a'b", "~", "caf\xC3\xA9"}) {
+    WriteBytes(dir / ("OBJECTS/aircraft/" + name), name);
+    EXPECT_EQ(ReadThroughLayer(folder + name), name);
+  }
+}
+
 TEST_F(WindowsPathRules, FollowALinkedFolderLikeAJunction) {
   TempDir elsewhere;
   WriteBytes(elsewhere / "Mirage.ini", "linked");
