@@ -3,6 +3,7 @@
 # question and closing message are desktop dialogs (zenity here), on an X server of the test's own.
 # Screenshots of both dialogs go to $SOUNDSETUP_BUILD/artifacts/.
 source "$(dirname "$0")/lib/common.sh"
+source "$(dirname "$0")/lib/background.sh"
 
 for tool in Xvfb xdotool zenity; do
   if ! command -v "$tool" > /dev/null; then
@@ -17,7 +18,7 @@ mkdir -p "$artifacts"
 # A display number of our own: Xvfb picks a free one and writes it once it accepts clients.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.log" &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+trap 'background_stop; kill "$xvfb" 2>/dev/null; chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 
 # wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the time runs out.
 wait_for() {
@@ -57,12 +58,12 @@ empty_before=$(snapshot "$empty")
 # start_run FOLDER: the program in the background, standard input /dev/null as a file manager
 # gives it; its terminal output goes to $scratch/out.
 start_run() {
-  (cd "$1" && exec timeout 120 ./soundsetup < /dev/null > "$scratch/out") &
-  run=$!
+  background_start "$1" timeout 120 ./soundsetup < /dev/null > "$scratch/out"
 }
 end_of_run() {  # sets $status to the run's exit code once it has ended
-  status=0
-  wait "$run" || status=$?
+  status=
+  background_wait_exit 150 || fail "the run did not end"
+  status=$BACKGROUND_EXIT_CODE
 }
 
 # The visible dialog named after the caption whose dialog program was started with --KIND.
@@ -83,13 +84,13 @@ await_dialog() {
   window=
   if ! wait_for 60 visible_dialog "$1" > /dev/null; then
     fail "no $1 dialog appeared"
-    kill "$run" 2> /dev/null
+    background_stop
     return 1
   fi
   window=$(visible_dialog "$1")
   dialog_pid=$(xdotool getwindowpid "$window")
 }
-run_ended() { ! kill -0 "$run" 2> /dev/null; }
+run_ended() { ! background_running; }
 ended_or_closing_message() { run_ended || visible_dialog info > /dev/null; }
 arguments_of() { tr '\0' '|' < "/proc/$1/cmdline"; }
 no_dialog_left() { ! xdotool search --onlyvisible --name '^soundsetup$' > /dev/null 2>&1; }
@@ -174,7 +175,7 @@ for how in Escape close killed; do
     wait_for 60 ended_or_closing_message || true
     if visible_dialog info > /dev/null; then
       fail "closing message shown after $how"
-      kill "$run"
+      background_stop
     fi
   fi
   end_of_run

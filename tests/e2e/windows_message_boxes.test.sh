@@ -45,7 +45,8 @@ run_case() {
   else
     wine_gui_no_window "$caption" 5 || fail "$label: a second box appeared after No"
   fi
-  code=$(wine_gui_wait_exit 60) || { fail "$label: the program did not end"; return; }
+  wine_gui_wait_exit 60 || { fail "$label: the program did not end"; return; }
+  code=$WINE_GUI_EXIT_CODE
   [ "$code" = 0 ] || fail "$label: exit code $code"
   [ "$(listing "$dir")" = "$before" ] || fail "$label: the folder changed: $(listing "$dir")"
   echo "ok: $label"

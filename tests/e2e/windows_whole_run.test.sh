@@ -31,7 +31,8 @@ run_yes() {
   closing=$(wine_gui_wait_window soundsetup 120) || { fail "$what: no closing message"; return; }
   wine_gui_key "$closing" Return || fail "$what: the key could not be typed"
   wine_gui_wait_gone "$closing" 30 || fail "$what: the closing message stayed open"
-  code=$(wine_gui_wait_exit 60) || { fail "$what: the program did not end"; return; }
+  wine_gui_wait_exit 60 || { fail "$what: the program did not end"; return; }
+  code=$WINE_GUI_EXIT_CODE
   expect_eq "$code" 0 "$what: exit code"
   rm -f "$dir/soundsetup.exe"
 }

@@ -9,7 +9,8 @@
 #   wine_gui_key WINDOW KEY           focuses WINDOW and types KEY (xdotool key names)
 #   wine_gui_wait_gone WINDOW [SECS]  waits until WINDOW is no longer shown
 #   wine_gui_no_window NAME SECS      succeeds when no window named NAME shows up within SECS
-#   wine_gui_wait_exit [SECS]         waits for the program; prints its exit code
+#   wine_gui_wait_exit [SECS]         waits for the program; sets $WINE_GUI_EXIT_CODE (call it in
+#                                     the script's own shell, never inside $(...))
 #   wine_gui_screenshot FILE          the whole screen as a PNG
 # $WINE_GUI_WORK is a scratch folder of the test's own, removed with everything in it on exit.
 # Every wait polls and fails after its time-out with a screenshot beside the test's output.
@@ -17,9 +18,12 @@
 : "${SOUNDSETUP_BUILD:?SOUNDSETUP_BUILD names the build folder}"
 : "${SOUNDSETUP_SOURCE:?SOUNDSETUP_SOURCE names the source folder}"
 
+# shellcheck source=background.sh
+. "$SOUNDSETUP_SOURCE/tests/e2e/lib/background.sh"
+
 WINE_GUI_RUN="$SOUNDSETUP_SOURCE/cmake/wine-run"
 WINE_GUI_XVFB_PID=
-WINE_GUI_PROGRAM_PID=
+WINE_GUI_EXIT_CODE=
 WINE_GUI_WORK=$(mktemp -d "${TMPDIR:-/tmp}/wine-gui.XXXXXX")
 WINE_GUI_POLL=0.1
 
@@ -30,9 +34,7 @@ wine_gui_server() {
 }
 
 wine_gui_cleanup() {
-  if [ -n "$WINE_GUI_PROGRAM_PID" ] && kill -0 "$WINE_GUI_PROGRAM_PID" 2>/dev/null; then
-    kill "$WINE_GUI_PROGRAM_PID" 2>/dev/null
-  fi
+  background_stop
   # The prefix's server and its programs go with the test; other prefixes are left alone.
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     WINEPREFIX="$WINEPREFIX" "$(wine_gui_server)" -k 2>/dev/null
@@ -90,8 +92,7 @@ wine_gui_use_prefix() {
 wine_gui_start() {
   local dir=$1
   shift
-  (cd "$dir" && exec "$WINE_GUI_RUN" "$WINEPREFIX" "$@") &
-  WINE_GUI_PROGRAM_PID=$!
+  background_start "$dir" "$WINE_GUI_RUN" "$WINEPREFIX" "$@" < /dev/null
 }
 
 wine_gui_screenshot() {
@@ -158,20 +159,13 @@ wine_gui_no_window() {
       return 1
     fi
     # The program may end sooner: then no window can come.
-    kill -0 "$WINE_GUI_PROGRAM_PID" 2>/dev/null || return 0
+    background_running || return 0
     sleep "$WINE_GUI_POLL"
   done
 }
 
 wine_gui_wait_exit() {
-  local limit=${1:-60}
-  local deadline=$((SECONDS + limit))
-  while kill -0 "$WINE_GUI_PROGRAM_PID" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || { wine_gui_fail "the program still runs after ${limit}s"; return 1; }
-    sleep "$WINE_GUI_POLL"
-  done
-  local code=0
-  wait "$WINE_GUI_PROGRAM_PID" || code=$?
-  WINE_GUI_PROGRAM_PID=
-  printf '%s\n' "$code"
+  WINE_GUI_EXIT_CODE=
+  background_wait_exit "${1:-60}" || { wine_gui_fail "no exit code of the program"; return 1; }
+  WINE_GUI_EXIT_CODE=$BACKGROUND_EXIT_CODE
 }
