@@ -75,7 +75,7 @@ std::int64_t CFile::Read(void* buffer, std::size_t count) {
 }
 
 bool CFile::Write(const void* buffer, std::size_t count) {
-  if (!IsOpen()) return false;
+  if (!IsOpen() || platform::fault::ShouldFail(platform::fault::Step::kWrite)) return false;
   const char* next = static_cast<const char*>(buffer);
   while (count > 0) {
     const DWORD chunk = count > std::numeric_limits<DWORD>::max() / 2
