@@ -12,8 +12,8 @@ class CSoundSetupApp : public CWinApp {
   CSoundSetupApp();
   ~CSoundSetupApp() override;
 
-  // Runs the configuration once and returns false, so that the start-up exits instead of waiting
-  // for messages.
+  // Runs the configuration once and returns false: the run is over. (The start-up has no message
+  // loop and ends the process whatever this returns.)
   bool InitInstance() override;
 
   // The question, the two phases in order, the closing message.

@@ -9,7 +9,8 @@ namespace {
 // "*.*" matches every name, with a dot or without. The blank at the end is part of the text
 // handed to the system, whose path rules drop it.
 constexpr char kAircraftSearch[] = "Objects\\Aircraft\\*.* ";
-// The system's classic path buffer holds 259 bytes of text: a longer search finds nothing.
+// The classic path buffer holds 259 bytes of text. Windows refuses a longer search itself; Linux
+// would list the folder, so the scan keeps the rule here and both builds find the same aircraft.
 constexpr std::size_t kLongestSearchText = 259;
 
 }  // namespace

@@ -41,16 +41,20 @@ TEST(MessageBoxType, GetsTheExclamationIconWhenItNamesNone) {
 
 class RecordingApp : public CWinApp {
  public:
-  explicit RecordingApp(const char* name = nullptr) : CWinApp(name) {}
+  explicit RecordingApp(const char* name = nullptr, bool initResult = false)
+      : CWinApp(name), m_initResult(initResult) {}
   bool InitInstance() override {
     calls += "init(" + GetAppTitle() + ")";
-    return false;
+    return m_initResult;
   }
   int ExitInstance() override {
     calls += " exit";
     return 5;  // the process ends with 0 whatever this says
   }
   std::string calls;
+
+ private:
+  bool m_initResult;
 };
 
 TEST(StartUp, DerivesTheTitleRunsInitInstanceThenExitInstanceAndEndsWithZero) {
@@ -58,14 +62,23 @@ TEST(StartUp, DerivesTheTitleRunsInitInstanceThenExitInstanceAndEndsWithZero) {
   {
     RecordingApp app;
     EXPECT_EQ(AfxGetApp(), &app);
+    EXPECT_FALSE(app.HasAppTitle());
     EXPECT_EQ(AfxRunApplication(), 0);
     EXPECT_EQ(app.calls, "init(Hangar) exit");
+    EXPECT_TRUE(app.HasAppTitle());
   }
   EXPECT_EQ(AfxGetApp(), nullptr);
   {
     RecordingApp named("Given");
+    EXPECT_TRUE(named.HasAppTitle());
     EXPECT_EQ(AfxRunApplication(), 0);
     EXPECT_EQ(named.calls, "init(Given) exit");
+  }
+  {
+    // There is no message loop to run: an InitInstance that asks for one still ends the run.
+    RecordingApp waiting("Given", true);
+    EXPECT_EQ(AfxRunApplication(), 0);
+    EXPECT_EQ(waiting.calls, "init(Given) exit");
   }
 }
 

@@ -7,8 +7,8 @@
 
 // The application class. Exactly one instance exists per process: a static object that registers
 // itself on construction. The platform's start-up (main on POSIX, WinMain on Windows) derives the
-// title from the executable's name, calls InitInstance and, when it returns false, ExitInstance;
-// the process then ends with exit code 0. There is no message loop.
+// title from the executable's name unless one was given, calls InitInstance and then ExitInstance,
+// whatever InitInstance returned; the process then ends with exit code 0. There is no message loop.
 class CWinApp : public CObject {
  public:
   // appName: the title to show; null lets the start-up derive it from the executable's name.
@@ -21,7 +21,11 @@ class CWinApp : public CObject {
 
   // The caption of every message box.
   const std::string& GetAppTitle() const { return m_title; }
-  void SetAppTitle(std::string title) { m_title = std::move(title); }
+  void SetAppTitle(std::string title) {
+    m_title = std::move(title);
+    m_hasTitle = true;
+  }
+  // True once a title was given, at construction or by SetAppTitle.
   bool HasAppTitle() const { return m_hasTitle; }
 
  private:
