@@ -1,5 +1,7 @@
 #include "app/sound_setup_app.h"
 
+#include <new>
+
 #include "paths/install_root.h"
 #include "platform/message_box.h"
 #include "soundsetup/aircraft_folder_scan.h"
@@ -24,8 +26,15 @@ bool CSoundSetupApp::InitInstance() {
 
 void CSoundSetupApp::RunConfiguration() {
   if (AfxMessageBox(kConfirmationText, MB_YESNO, 0) != IDYES) return;
-  ProvisionSoundList();
-  ScanAircraftFolders();
+  // A phase that runs out of memory ends there; the player still learns that the run is over.
+  try {
+    ProvisionSoundList();
+  } catch (const std::bad_alloc&) {
+  }
+  try {
+    ScanAircraftFolders();
+  } catch (const std::bad_alloc&) {
+  }
   AfxMessageBox(kCompletionText, MB_ICONINFORMATION, 0);
 }
 

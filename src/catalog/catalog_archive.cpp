@@ -1,6 +1,8 @@
 #include "catalog/catalog_archive.h"
 
 #include <limits>
+#include <new>
+#include <utility>
 
 #include "platform/code_page.h"
 #include "platform/file_ops.h"
@@ -49,7 +51,12 @@ void CCatalogArchive::Open(const std::string& path) {
   m_file.Close();
   m_entries.clear();
   if (!m_file.Open(path, CFile::modeRead | CFile::shareExclusive)) return;
-  ReadDirectory();
+  // A directory too large for the memory left is not read at all.
+  try {
+    ReadDirectory();
+  } catch (const std::bad_alloc&) {
+    std::vector<std::unique_ptr<CatalogEntry>>().swap(m_entries);
+  }
 }
 
 void CCatalogArchive::ReadDirectory() {
@@ -123,6 +130,15 @@ const CatalogEntry* CCatalogArchive::FindEntry(const std::string& memberName) co
 }
 
 int CCatalogArchive::Extract(std::string memberName, std::string destinationFolder) {
+  // A member too large for the memory left is not extracted.
+  try {
+    return ExtractMember(memberName, std::move(destinationFolder));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int CCatalogArchive::ExtractMember(const std::string& memberName, std::string destinationFolder) {
   const std::size_t index = FindIndex(memberName);
   if (index == m_entries.size()) return 0;
 

@@ -61,6 +61,8 @@ class CCatalogArchive : public CObject {
  private:
   // The step of Open that loads the directory from the opened file.
   void ReadDirectory();
+  // Extract, where running out of memory throws.
+  int ExtractMember(const std::string& memberName, std::string destinationFolder);
   // The index of the entry that memberName matches, or the number of entries when none does.
   std::size_t FindIndex(const std::string& memberName) const;
   // Whether the bytes of the entry at index lie inside an archive file of length bytes.

@@ -58,10 +58,6 @@ std::size_t Finish(std::uint64_t hash) {
   return static_cast<std::size_t>(hash);
 }
 
-bool HoldsLineFeed(std::string_view text) {
-  return !text.empty() && std::memchr(text.data(), '\n', text.size()) != nullptr;
-}
-
 // One of 64 bits, the same for two names that match: it depends on the length and on the first
 // two bytes with ASCII letters folded, as far as they are single-byte characters (two names
 // that match have a byte of 0x80 or above at the same places up to their first such byte).
@@ -350,9 +346,8 @@ class CSettingsDocument::Storage {
   // The section found last. Entries come in runs of one section, so this spares most section
   // lookups a hash; any section found stays the first match, since no two sections match.
   SectionNode* lastSection = nullptr;
-  // Set when a text holding an LF is stored; the writer then has to look for LFs in every text.
-  bool lineFeeds = false;
-  // The size of the written form without LFs, as if every key went out behind a blank.
+  // About the size of the written form: what each section, entry and value added when it came,
+  // and what a value grew by when it was set again.
   std::size_t writtenBound = 0;
 
   // Room for at least size bytes of a file read in, whose texts the records use where they lie.
@@ -366,6 +361,19 @@ class CSettingsDocument::Storage {
     m_blocks.push_back(Block{NewBlock(blockSize), blockSize});
     const auto start = reinterpret_cast<std::uintptr_t>(m_blocks.back().bytes.get());
     return reinterpret_cast<char*>((start + kBufferAlignment - 1) & ~(kBufferAlignment - 1));
+  }
+
+  // REQUIRES: buffer is the room that NewBuffer gave last, and used is at most its size and at
+  // most size. Room for size bytes, beginning with the first used bytes of buffer, which it
+  // replaces: the old block is given up once its bytes are copied, so that no more than the two
+  // are ever held for one file.
+  char* GrowBuffer(char* buffer, std::size_t used, std::size_t size) {
+    Block old = std::move(m_blocks.back());
+    m_blocks.pop_back();
+    char* const larger = NewBuffer(size);
+    if (used > 0) std::memcpy(larger, buffer, used);
+    if (IsKeptSize(old.size)) KeptBlocks().Give(std::move(old.bytes), old.size);
+    return larger;
   }
 
   // text itself when the document already holds it, or else a copy.
@@ -402,7 +410,6 @@ class CSettingsDocument::Storage {
     sections.Clear();
     entries.Clear();
     lastSection = nullptr;
-    lineFeeds = false;
     writtenBound = 0;
     for (Block& block : m_blocks) {
       if (IsKeptSize(block.size)) KeptBlocks().Give(std::move(block.bytes), block.size);
@@ -493,7 +500,6 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
       HashName(name, 0),
       [name](const SectionNode& node) { return SettingsNamesMatch(node.record.name, name); },
       [this, name, nameIsHeld] {
-        if (HoldsLineFeed(name)) m_storage->lineFeeds = true;  // a header may run over lines
         m_storage->writtenBound += kWrittenSectionBytes + name.size();
         SectionNode* node = m_storage->NewNode(
             SectionNode{{SettingsSection{m_storage->Keep(name, nameIsHeld), {}}, nullptr},
@@ -511,8 +517,6 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
 CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, std::string_view key,
                                                           bool keyIsHeld) {
   auto make = [this, owner, key, keyIsHeld] {
-    // A key read from a file ends at its line's end, so only one handed in may hold an LF.
-    if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
     m_storage->writtenBound += kWrittenEntryBytes + key.size();
     EntryNode* node = m_storage->NewNode(
         EntryNode{{SettingsEntry{m_storage->Keep(key, keyIsHeld), kEmptyText}, nullptr}, owner, 0});
@@ -541,8 +545,9 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, st
 }
 
 void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
-  if (HoldsLineFeed(value)) m_storage->lineFeeds = true;
-  m_storage->writtenBound += value.size() - entry.record.value.size();
+  if (value.size() > entry.record.value.size()) {
+    m_storage->writtenBound += value.size() - entry.record.value.size();
+  }
   if (value.size() > entry.capacity) {
     // Room to grow, so that setting one entry again and again does not pile up copies.
     const std::size_t capacity =
@@ -586,6 +591,10 @@ char* CSettingsDocument::NewReadBuffer(std::size_t size) {
   return m_storage->NewBuffer(size);
 }
 
+char* CSettingsDocument::GrowReadBuffer(char* bytes, std::size_t used, std::size_t size) {
+  return m_storage->GrowBuffer(bytes, used, size);
+}
+
 void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries,
                                          std::size_t count) {
   SectionNode* const section = SectionFor(sectionName, true);
@@ -607,7 +616,9 @@ void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const Hel
       written += kWrittenEntryBytes + key.size() + value.size();
     } else {
       entry = EntryFor(section, key, true);
-      written += value.size() - entry->record.value.size();
+      if (value.size() > entry->record.value.size()) {
+        written += value.size() - entry->record.value.size();
+      }
     }
     // The value's bytes are its own, so a later value that fits may be written over them.
     entry->record.value = value.empty() ? std::string_view(kEmptyText) : value;
@@ -615,8 +626,6 @@ void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const Hel
   }
   m_storage->writtenBound += written;
 }
-
-bool CSettingsDocument::MayHoldLineFeeds() const { return m_storage->lineFeeds; }
 
 std::size_t CSettingsDocument::WrittenSizeBound() const { return m_storage->writtenBound; }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+class CFile;
 // A settings file of the game (an aircraft's settings, its data file, the 3D sound list) held in
 // memory: ordered sections of ordered key/value entries, all texts of the system's code page.
 //
@@ -166,9 +167,16 @@ class CSettingsDocument {
   EntryNode* EntryFor(SectionNode* owner, std::string_view key, bool keyIsHeld = false);
   void StoreValue(EntryNode& entry, std::string_view value);
 
+  // Load once the file is open.
+  int LoadOpenFile(CFile& file);
+
   // For the reader, which stores the texts of a file without copying them: room for size bytes
   // that the document keeps (and every text in it) until it is cleared or destroyed.
   char* NewReadBuffer(std::size_t size);
+  // REQUIRES: bytes is the room that NewReadBuffer gave last, no text lies in it yet, and used is
+  // at most its size and at most size. Room for size bytes that begins with the first used bytes
+  // of bytes and takes its place: the old room is given up.
+  char* GrowReadBuffer(char* bytes, std::size_t used, std::size_t size);
   // An entry as the reader hands it in: key and value lie NUL-terminated in a read buffer, hold
   // no NUL and no LF, and are used by no other entry.
   struct HeldEntry {
@@ -178,9 +186,7 @@ class CSettingsDocument {
   // SetValue for each of count entries in turn, under sectionName (a text in a read buffer, cut
   // at its NUL).
   void StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries, std::size_t count);
-  // False when no stored text holds an LF (true may also mean that one did once).
-  bool MayHoldLineFeeds() const;
-  // When no stored text holds an LF: at least the size of the written form.
+  // About the size of the written form, for the writer to reserve.
   std::size_t WrittenSizeBound() const;
 
   SettingsSectionList m_sections;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <string>
 
 #include "platform/file.h"
@@ -17,23 +19,34 @@ constexpr unsigned kOpenForLoad =
     CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone;
 // The most that one read asks for: the whole of any sound list the game has, in one go.
 constexpr std::size_t kReadChunk = 1024 * 1024;
-// Room taken at once for a file of known length; a longer one grows as it is read.
-constexpr std::int64_t kLargestReservation = 64 * 1024 * 1024;
 // Room beyond the known length, so that the read that finds the end needs no larger buffer.
 constexpr std::size_t kEndCheckRoom = 4096;
 
 }  // namespace
 
 int CSettingsDocument::Load(std::string_view path) {
-  const std::string name(settings_text::CutAtNul(path));
-  CFile file;
-  if (!file.Open(name, kOpenForLoad)) return 0;
-  m_path = name;
+  // Every allocation of a load has the room it needs or fails here: a file too large for the
+  // memory left is a read error of this load, never the end of the run.
+  try {
+    const std::string name(settings_text::CutAtNul(path));
+    CFile file;
+    if (!file.Open(name, kOpenForLoad)) return 0;
+    m_path = name;
+    return LoadOpenFile(file);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
 
-  const std::int64_t length = file.GetLength();
-  std::size_t capacity =
-      static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, kLargestReservation)) +
-      kEndCheckRoom;
+int CSettingsDocument::LoadOpenFile(CFile& file) {
+  // Room for the file as long as it says it is, taken once, so that a load needs about the
+  // file's size beyond what the document makes of it. A length that no buffer can hold is a read
+  // error.
+  const std::int64_t length = std::max<std::int64_t>(file.GetLength(), 0);
+  constexpr std::size_t kLargestCapacity =
+      (std::numeric_limits<std::size_t>::max() - kReadBufferPadding) / 2;
+  if (static_cast<std::uint64_t>(length) > kLargestCapacity - kEndCheckRoom) return 0;
+  std::size_t capacity = static_cast<std::size_t>(length) + kEndCheckRoom;
   // The file's bytes up to its end or its first 0x1A (after which nothing is part of the
   // settings, so nothing more is read), read straight into the buffer that the reader keeps.
   char* bytes = NewReadBuffer(capacity + kReadBufferPadding);
@@ -41,11 +54,11 @@ int CSettingsDocument::Load(std::string_view path) {
   bool readToEnd = false;  // false when a read fails; the bytes are then those read before
   for (;;) {
     if (size == capacity) {
-      // Longer than it said: the first buffer stays with the document until it is cleared.
+      // Longer than it said (it grows while it is read): a larger buffer takes the place of the
+      // first, which is given up.
+      if (capacity > kLargestCapacity / 2) break;
       capacity *= 2;
-      char* const larger = NewReadBuffer(capacity + kReadBufferPadding);
-      std::memcpy(larger, bytes, size);
-      bytes = larger;
+      bytes = GrowReadBuffer(bytes, size, capacity + kReadBufferPadding);
     }
     char* const free = bytes + size;
     const std::int64_t got = file.Read(free, std::min(capacity - size, kReadChunk));
@@ -69,10 +82,20 @@ int CSettingsDocument::Load(std::string_view path) {
 
 int CSettingsDocument::Save() {
   if (m_path.empty()) return 0;
-  return platform::ReplaceFileContents(m_path, WriteSettings(*this)) ? 1 : 0;
+  // The written form is as large as the file it becomes: without room for it the save fails and
+  // the file stays as it was.
+  try {
+    return platform::ReplaceFileContents(m_path, WriteSettings(*this)) ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 int CSettingsDocument::SaveAs(std::string_view path) {
-  m_path = std::string(settings_text::CutAtNul(path));
+  try {
+    m_path = std::string(settings_text::CutAtNul(path));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   return Save();
 }

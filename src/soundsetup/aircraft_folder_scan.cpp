@@ -1,6 +1,7 @@
 #include "soundsetup/aircraft_folder_scan.h"
 
 #include <cstddef>
+#include <new>
 
 #include "platform/file_find.h"
 
@@ -27,6 +28,11 @@ void ScanAircraftFolders(const std::string& root,
   while (more) {
     more = finder.FindNextFile();
     if (!finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY) || finder.IsDots()) continue;
-    registerAircraft(finder.GetFilePath() + "\\");
+    // An aircraft whose files need more memory than is left is left alone; the next ones are
+    // still registered.
+    try {
+      registerAircraft(finder.GetFilePath() + "\\");
+    } catch (const std::bad_alloc&) {
+    }
   }
 }
