@@ -37,6 +37,20 @@ std::string FindOnPath(std::string_view name, std::string_view path,
   }
 }
 
+// The exit status of xmessage's Yes button. Not 0, which xmessage also gives after a time-out, nor
+// 1, its status when it cannot open the display or its window is closed.
+constexpr int kXmessageYes = 101;
+
+// The player's terminal program: a name looked for on PATH, or an absolute file. A relative file
+// would name a file of the folder the run was started in.
+std::string FindTerminal(std::string_view terminal, std::string_view path,
+                         const std::function<bool(const std::string&)>& isProgram) {
+  if (terminal.empty()) return std::string();
+  if (terminal.find('/') == std::string_view::npos) return FindOnPath(terminal, path, isProgram);
+  std::string file(terminal);
+  return terminal.front() == '/' && isProgram(file) ? file : std::string();
+}
+
 // The icon names of the freedesktop icon theme, which zenity takes; empty for a type without icon.
 std::string_view ZenityIcon(unsigned type) {
   switch (type & MB_ICONMASK) {
@@ -78,7 +92,8 @@ InputKind ClassifyInput(int fd) {
 }
 
 Session CurrentSession() {
-  return {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("PATH")};
+  return {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("PATH"),
+          std::getenv("TERMINAL"), std::getenv(kTerminalWindowVariable) != nullptr};
 }
 
 bool IsProgramFile(const std::string& file) {
@@ -91,12 +106,28 @@ DialogChoice ChooseDialog(InputKind input, const Session& session,
   if (input != InputKind::kNothing) return {};
   if (!IsSet(session.display) && !IsSet(session.waylandDisplay)) return {};
   const std::string_view path = session.path != nullptr ? session.path : kDefaultPath;
-  for (const auto& [program, name] : {std::pair{DialogProgram::kZenity, "zenity"},
-                                      std::pair{DialogProgram::kKdialog, "kdialog"}}) {
+  for (const auto& [program, name] :
+       {std::pair{DialogProgram::kZenity, "zenity"}, std::pair{DialogProgram::kKdialog, "kdialog"},
+        std::pair{DialogProgram::kXmessage, "xmessage"}}) {
+    // xmessage is a program of the X Window System only.
+    if (program == DialogProgram::kXmessage && !IsSet(session.display)) continue;
     std::string file = FindOnPath(name, path, isProgram);
     if (!file.empty()) return {program, std::move(file)};
   }
+  if (session.inTerminalWindow) return {};
+  if (std::string file =
+          FindTerminal(session.terminal != nullptr ? session.terminal : "", path, isProgram);
+      !file.empty()) {
+    return {DialogProgram::kUserTerminal, std::move(file)};
+  }
+  if (std::string file = FindOnPath("x-terminal-emulator", path, isProgram); !file.empty()) {
+    return {DialogProgram::kSystemTerminal, std::move(file)};
+  }
   return {};
+}
+
+bool IsTerminalWindow(DialogProgram program) {
+  return program == DialogProgram::kUserTerminal || program == DialogProgram::kSystemTerminal;
 }
 
 std::vector<std::string> DesktopDialogArguments(DialogProgram program, const std::string& caption,
@@ -120,18 +151,63 @@ std::vector<std::string> DesktopDialogArguments(DialogProgram program, const std
     }
     case DialogProgram::kKdialog:
       return {"kdialog", "--title", caption, KdialogBox(question, type), std::move(shown)};
+    case DialogProgram::kXmessage: {
+      // Return presses the default button, drawn with a wider border. The text is the last
+      // argument: xmessage shows its line breaks and backslashes as they are.
+      const std::string yes = "Yes:" + std::to_string(kXmessageYes);
+      return {"xmessage",      "-title",
+              caption,         "-center",
+              "-buttons",      question ? yes + ",No:1" : "OK:0",
+              "-default",      question ? "Yes" : "OK",
+              std::move(shown)};
+    }
     case DialogProgram::kNone:
+    case DialogProgram::kUserTerminal:
+    case DialogProgram::kSystemTerminal:
       break;
   }
   return {};
 }
 
-int RunDialogProgram(const std::string& file, const std::vector<std::string>& arguments) {
+std::vector<std::string> TerminalWindowArguments(DialogProgram program, const std::string& file,
+                                                 const std::string& caption,
+                                                 const std::string& executable) {
+  const std::string name = file.substr(file.rfind('/') + 1);
+  switch (program) {
+    case DialogProgram::kSystemTerminal:
+      return {name, "-T", caption, "-e", executable};
+    case DialogProgram::kUserTerminal:
+      return {name, "-e", executable};
+    default:
+      return {};
+  }
+}
+
+std::string ExecutableFile() {
+  std::string file(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink("/proc/self/exe", file.data(), file.size());
+    if (length < 0) return std::string();
+    if (static_cast<std::size_t>(length) < file.size()) {
+      file.resize(static_cast<std::size_t>(length));
+      return file;
+    }
+    file.resize(file.size() * 2);
+  }
+}
+
+int RunDialogProgram(const std::string& file, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& addedEnvironment) {
   std::vector<std::string> storage = arguments;
   std::vector<char*> argv;
   argv.reserve(storage.size() + 1);
   for (std::string& argument : storage) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  std::vector<std::string> added = addedEnvironment;
+  std::vector<char*> environment;
+  for (std::string& entry : added) environment.push_back(entry.data());
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+  environment.push_back(nullptr);
 
   // The run ignores SIGPIPE itself, and an ignored signal stays ignored across exec: the dialog
   // program gets the default handling back.
@@ -143,7 +219,8 @@ int RunDialogProgram(const std::string& file, const std::vector<std::string>& ar
   posix_spawnattr_setsigdefault(&attributes, &reset);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  const int started = posix_spawn(&child, file.c_str(), nullptr, &attributes, argv.data(), environ);
+  const int started =
+      posix_spawn(&child, file.c_str(), nullptr, &attributes, argv.data(), environment.data());
   posix_spawnattr_destroy(&attributes);
   if (started != 0) return kNotStarted;
 
@@ -154,9 +231,12 @@ int RunDialogProgram(const std::string& file, const std::vector<std::string>& ar
   return WIFEXITED(status) ? WEXITSTATUS(status) : kNoExit;
 }
 
-int DesktopDialogResult(unsigned type, int status) {
+int DesktopDialogResult(DialogProgram program, unsigned type, int status) {
   if (status == kNotStarted) return 0;
-  if ((type & MB_TYPEMASK) == MB_YESNO) return status == 0 ? IDYES : IDNO;
+  if ((type & MB_TYPEMASK) == MB_YESNO) {
+    const int yes = program == DialogProgram::kXmessage ? kXmessageYes : 0;
+    return status == yes ? IDYES : IDNO;
+  }
   return IDOK;
 }
 

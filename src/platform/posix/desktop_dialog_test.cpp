@@ -23,6 +23,7 @@ using platform::posix::DialogProgram;
 using platform::posix::InputKind;
 using platform::posix::RunDialogProgram;
 using platform::posix::Session;
+using platform::posix::TerminalWindowArguments;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -41,6 +42,12 @@ TEST(DesktopDialog, ChoosesADesktopProgramOnlyWithoutInputInAGraphicalSession) {
   const std::set<std::string> both{"/usr/bin/zenity", "/usr/bin/kdialog"};
   const std::set<std::string> kdeOnly{"/opt/kde/bin/kdialog", "/usr/bin/kdialog"};
   const std::set<std::string> relativeOnly{"zenity", "./zenity", "bin/zenity", "/zenity"};
+  const std::set<std::string> everything{"/usr/bin/zenity", "/usr/bin/kdialog", "/usr/bin/xmessage",
+                                         "/usr/bin/kitty", "/usr/bin/x-terminal-emulator"};
+  const std::set<std::string> x11Only{"/usr/bin/xmessage", "/usr/bin/kitty",
+                                      "/usr/bin/x-terminal-emulator"};
+  const std::set<std::string> terminals{"/usr/bin/kitty", "/opt/term/bin/term", "bin/term",
+                                        "/usr/bin/x-terminal-emulator"};
   struct Case {
     const char* what;
     InputKind input;
@@ -85,22 +92,76 @@ TEST(DesktopDialog, ChoosesADesktopProgramOnlyWithoutInputInAGraphicalSession) {
        both,
        DialogProgram::kZenity,
        "/usr/bin/zenity"},
+      {"xmessage without zenity and kdialog",
+       InputKind::kNothing,
+       {":0", nullptr, "/usr/bin", "kitty"},
+       x11Only,
+       DialogProgram::kXmessage,
+       "/usr/bin/xmessage"},
+      {"no xmessage without an X display",
+       InputKind::kNothing,
+       {"", "wayland-0", "/usr/bin"},
+       x11Only,
+       DialogProgram::kSystemTerminal,
+       "/usr/bin/x-terminal-emulator"},
+      {"the player's terminal by name before the system's",
+       InputKind::kNothing,
+       {":0", nullptr, "/bin:/usr/bin", "kitty"},
+       terminals,
+       DialogProgram::kUserTerminal,
+       "/usr/bin/kitty"},
+      {"the player's terminal as an absolute file",
+       InputKind::kNothing,
+       {":0", nullptr, "/usr/bin", "/opt/term/bin/term"},
+       terminals,
+       DialogProgram::kUserTerminal,
+       "/opt/term/bin/term"},
+      {"a relative, missing or empty TERMINAL: the system's",
+       InputKind::kNothing,
+       {":0", nullptr, "/usr/bin", "bin/term"},
+       terminals,
+       DialogProgram::kSystemTerminal,
+       "/usr/bin/x-terminal-emulator"},
+      {"a TERMINAL that is not found",
+       InputKind::kNothing,
+       {":0", nullptr, "/usr/bin", "xterm"},
+       terminals,
+       DialogProgram::kSystemTerminal,
+       "/usr/bin/x-terminal-emulator"},
+      {"an empty TERMINAL",
+       InputKind::kNothing,
+       {":0", nullptr, "/usr/bin", ""},
+       terminals,
+       DialogProgram::kSystemTerminal,
+       "/usr/bin/x-terminal-emulator"},
+      {"no second terminal window from a terminal window's run",
+       InputKind::kNothing,
+       {":0", nullptr, "/usr/bin", "kitty", true},
+       terminals,
+       DialogProgram::kNone,
+       ""},
+      {"a desktop dialog still in a terminal window's run",
+       InputKind::kNothing,
+       {":0", nullptr, "/usr/bin", "kitty", true},
+       x11Only,
+       DialogProgram::kXmessage,
+       "/usr/bin/xmessage"},
       {"a terminal",
        InputKind::kTerminal,
-       {":0", nullptr, "/usr/bin"},
-       both,
+       {":0", nullptr, "/usr/bin", "kitty"},
+       everything,
        DialogProgram::kNone,
        ""},
       {"piped or redirected input",
        InputKind::kData,
-       {":0", nullptr, "/usr/bin"},
-       both,
+       {":0", nullptr, "/usr/bin", "kitty"},
+       everything,
        DialogProgram::kNone,
        ""},
       {"no session",
        InputKind::kNothing,
-       {nullptr, nullptr, "/usr/bin"},
-       both,
+       {nullptr, nullptr, "/usr/bin", "kitty"},
+       everything,
        DialogProgram::kNone,
        ""},
       {"empty session variables",
@@ -206,12 +267,54 @@ TEST(DesktopDialog, ArgumentsOfBothBoxesForEachProgram) {
                                    MB_ICONINFORMATION),
             (Arguments{"kdialog", "--title", "-x", "--msgbox", "Sounds configuration is done..."}));
 
+  EXPECT_EQ(DesktopDialogArguments(DialogProgram::kXmessage, "soundsetup", kQuestion,
+                                   MB_YESNO | MB_ICONEXCLAMATION),
+            (Arguments{"xmessage", "-title", "soundsetup", "-center", "-buttons", "Yes:101,No:1",
+                       "-default", "Yes", kQuestionShown}));
+  EXPECT_EQ(DesktopDialogArguments(DialogProgram::kXmessage, "-x",
+                                   "Sounds configuration is done...", MB_ICONINFORMATION),
+            (Arguments{"xmessage", "-title", "-x", "-center", "-buttons", "OK:0", "-default", "OK",
+                       "Sounds configuration is done..."}));
+
   // Button sets that these boxes do not offer are left to the terminal.
   for (unsigned type : {MB_OKCANCEL, MB_YESNOCANCEL, MB_ABORTRETRYIGNORE, MB_RETRYCANCEL}) {
-    EXPECT_TRUE(DesktopDialogArguments(DialogProgram::kZenity, "c", "t", type).empty()) << type;
-    EXPECT_TRUE(DesktopDialogArguments(DialogProgram::kKdialog, "c", "t", type).empty()) << type;
+    for (DialogProgram program :
+         {DialogProgram::kZenity, DialogProgram::kKdialog, DialogProgram::kXmessage}) {
+      EXPECT_TRUE(DesktopDialogArguments(program, "c", "t", type).empty()) << type;
+    }
   }
-  EXPECT_TRUE(DesktopDialogArguments(DialogProgram::kNone, "c", "t", MB_YESNO).empty());
+  for (DialogProgram program :
+       {DialogProgram::kNone, DialogProgram::kUserTerminal, DialogProgram::kSystemTerminal}) {
+    EXPECT_TRUE(DesktopDialogArguments(program, "c", "t", MB_YESNO).empty());
+  }
+}
+
+TEST(DesktopDialog, TerminalWindowsRunTheProgramItself) {
+  using Arguments = std::vector<std::string>;
+  const std::string program = "/home/p/My Games/Sim $1/soundsetup";
+  EXPECT_EQ(TerminalWindowArguments(DialogProgram::kSystemTerminal, "/usr/bin/x-terminal-emulator",
+                                    "Hangar 2", program),
+            (Arguments{"x-terminal-emulator", "-T", "Hangar 2", "-e", program}));
+  EXPECT_EQ(
+      TerminalWindowArguments(DialogProgram::kUserTerminal, "/opt/kitty/bin/kitty", "c", program),
+      (Arguments{"kitty", "-e", program}));
+  for (DialogProgram dialog : {DialogProgram::kNone, DialogProgram::kZenity,
+                               DialogProgram::kKdialog, DialogProgram::kXmessage}) {
+    EXPECT_TRUE(TerminalWindowArguments(dialog, "/usr/bin/zenity", "c", program).empty());
+    EXPECT_FALSE(platform::posix::IsTerminalWindow(dialog));
+  }
+  EXPECT_TRUE(platform::posix::IsTerminalWindow(DialogProgram::kUserTerminal));
+  EXPECT_TRUE(platform::posix::IsTerminalWindow(DialogProgram::kSystemTerminal));
+
+  // The test binary names itself as the system does.
+  const std::string self = platform::posix::ExecutableFile();
+  ASSERT_FALSE(self.empty());
+  EXPECT_EQ(self.front(), '/');
+  struct stat mine {};
+  struct stat named {};
+  ASSERT_EQ(stat("/proc/self/exe", &mine), 0);
+  ASSERT_EQ(stat(self.c_str(), &named), 0);
+  EXPECT_EQ(mine.st_ino, named.st_ino);
 }
 
 // A stand-in dialog program: it writes its arguments, one per NUL-ended record, and the signals it
@@ -224,6 +327,8 @@ class FakeDialog {
                "here=$(dirname \"$0\")\n"
                "for a in \"$0\" \"$@\"; do printf '%s\\0' \"$a\"; done > \"$here/arguments\"\n"
                "grep '^SigIgn:' /proc/$$/status > \"$here/ignored\"\n"
+               "printf '%s %s' \"${SOUNDSETUP_TERMINAL_WINDOW-unset}\" \"${HOME-unset}\" >"
+               " \"$here/environment\"\n"
                "read end < \"$here/end\"\n"
                "if [ \"$end\" = signal ]; then kill -TERM $$; fi\n"
                "exit \"$end\"\n");
@@ -239,6 +344,8 @@ class FakeDialog {
     }
     return arguments;
   }
+  // The program's SOUNDSETUP_TERMINAL_WINDOW and HOME, "unset" where unset.
+  std::string Environment() const { return ReadBytes(m_dir / "environment"); }
   // Whether the program ignored SIGPIPE.
   bool IgnoredSigpipe() const {
     const std::string line = ReadBytes(m_dir / "ignored");
@@ -250,18 +357,35 @@ class FakeDialog {
   TempDir m_dir;
 };
 
-TEST(DesktopDialog, RunsTheProgramWithoutShellAndOnlyItsZeroIsYes) {
+TEST(DesktopDialog, RunsTheProgramWithoutShellAndOnlyItsYesStatusIsYes) {
   FakeDialog dialog;
   const unsigned question = MB_YESNO | MB_ICONEXCLAMATION;
+  const DialogProgram zenity = DialogProgram::kZenity;
+  const DialogProgram xmessage = DialogProgram::kXmessage;
   struct Case {
+    DialogProgram program;
     const char* end;
     unsigned type;
     int result;
   } cases[] = {
-      {"0", question, IDYES},          {"1", question, IDNO},
-      {"5", question, IDNO},           {"255", question, IDNO},
-      {"signal", question, IDNO},      {"0", MB_ICONINFORMATION, IDOK},
-      {"1", MB_ICONINFORMATION, IDOK}, {"signal", MB_ICONINFORMATION, IDOK},
+      {zenity, "0", question, IDYES},
+      {zenity, "1", question, IDNO},
+      {zenity, "5", question, IDNO},
+      {zenity, "101", question, IDNO},
+      {zenity, "255", question, IDNO},
+      {zenity, "signal", question, IDNO},
+      {zenity, "0", MB_ICONINFORMATION, IDOK},
+      {zenity, "1", MB_ICONINFORMATION, IDOK},
+      {zenity, "signal", MB_ICONINFORMATION, IDOK},
+      {DialogProgram::kKdialog, "0", question, IDYES},
+      {DialogProgram::kKdialog, "1", question, IDNO},
+      // xmessage's Yes button ends it with 101; 0 (a time-out) and 1 (closed) are No.
+      {xmessage, "101", question, IDYES},
+      {xmessage, "0", question, IDNO},
+      {xmessage, "1", question, IDNO},
+      {xmessage, "signal", question, IDNO},
+      {xmessage, "0", MB_ICONINFORMATION, IDOK},
+      {xmessage, "1", MB_ICONINFORMATION, IDOK},
   };
   // Every byte that a shell would read reaches the program as it is, in one argument.
   const std::vector<std::string> arguments{"zenity", "--text=a \"b\" \\c $HOME `id` ; d\ne' *",
@@ -270,7 +394,8 @@ TEST(DesktopDialog, RunsTheProgramWithoutShellAndOnlyItsZeroIsYes) {
   for (const Case& c : cases) {
     dialog.EndWith(c.end);
     const int status = RunDialogProgram(dialog.file(), arguments);
-    EXPECT_EQ(DesktopDialogResult(c.type, status), c.result) << c.end << " " << c.type;
+    EXPECT_EQ(DesktopDialogResult(c.program, c.type, status), c.result)
+        << static_cast<int>(c.program) << " " << c.end << " " << c.type;
   }
   std::signal(SIGPIPE, previous);
   std::vector<std::string> expected = arguments;
@@ -282,6 +407,19 @@ TEST(DesktopDialog, RunsTheProgramWithoutShellAndOnlyItsZeroIsYes) {
   EXPECT_FALSE(dialog.IgnoredSigpipe());
 }
 
+TEST(DesktopDialog, AddedEnvironmentReachesTheProgramBesideTheProcesssOwn) {
+  FakeDialog dialog;
+  dialog.EndWith("0");
+  const char* home = std::getenv("HOME");
+  const std::string expectedHome = home != nullptr ? home : "unset";
+  ASSERT_EQ(std::getenv(platform::posix::kTerminalWindowVariable), nullptr);
+  ASSERT_EQ(RunDialogProgram(dialog.file(), {"term"}), 0);
+  EXPECT_EQ(dialog.Environment(), "unset " + expectedHome);
+  ASSERT_EQ(RunDialogProgram(dialog.file(), {"term"}, {"SOUNDSETUP_TERMINAL_WINDOW=1"}), 0);
+  EXPECT_EQ(dialog.Environment(), "1 " + expectedHome);
+  EXPECT_EQ(std::getenv(platform::posix::kTerminalWindowVariable), nullptr);
+}
+
 TEST(DesktopDialog, AProgramThatCannotStartAnswersNo) {
   TempDir dir;
   WriteBytes(dir / "not-a-program", "plain text\n");
@@ -289,8 +427,10 @@ TEST(DesktopDialog, AProgramThatCannotStartAnswersNo) {
   for (const std::string& file : {(dir / "missing").string(), (dir / "not-a-program").string()}) {
     const int status = RunDialogProgram(file, {"zenity", "--question"});
     EXPECT_EQ(status, platform::posix::kNotStarted) << file;
-    EXPECT_NE(DesktopDialogResult(MB_YESNO | MB_ICONEXCLAMATION, status), IDYES) << file;
-    EXPECT_EQ(DesktopDialogResult(MB_ICONINFORMATION, status), 0) << file;
+    for (DialogProgram program : {DialogProgram::kZenity, DialogProgram::kXmessage}) {
+      EXPECT_NE(DesktopDialogResult(program, MB_YESNO | MB_ICONEXCLAMATION, status), IDYES) << file;
+      EXPECT_EQ(DesktopDialogResult(program, MB_ICONINFORMATION, status), 0) << file;
+    }
   }
   EXPECT_FALSE(platform::posix::IsProgramFile((dir / "missing").string()));
   EXPECT_FALSE(platform::posix::IsProgramFile(dir.path().string()));

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/message_box.h"
 #include "posix/desktop_dialog.h"
@@ -13,10 +14,25 @@ int ShowMessageBox(const std::string& caption, const char* text, unsigned type) 
   // question read from standard input.
   static const posix::DialogChoice choice = posix::ChooseDialog(
       posix::ClassifyInput(STDIN_FILENO), posix::CurrentSession(), posix::IsProgramFile);
+  if (posix::IsTerminalWindow(choice.program) && (type & MB_TYPEMASK) == MB_YESNO) {
+    // The whole run moves into a terminal window: the program starts there again, asks on that
+    // terminal and shows its closing message there. This run answers No for itself, so that it
+    // does nothing and shows nothing more; it ends when the window's run has ended, or at once
+    // with a terminal program that returns before its window closes.
+    const std::string executable = posix::ExecutableFile();
+    const std::vector<std::string> arguments =
+        posix::TerminalWindowArguments(choice.program, choice.file, caption, executable);
+    if (!executable.empty() && !arguments.empty()) {
+      posix::RunDialogProgram(choice.file, arguments,
+                              {std::string(posix::kTerminalWindowVariable) + "=1"});
+      return IDNO;
+    }
+  }
   const std::vector<std::string> arguments =
       posix::DesktopDialogArguments(choice.program, caption, text, type);
   if (!arguments.empty()) {
-    return posix::DesktopDialogResult(type, posix::RunDialogProgram(choice.file, arguments));
+    return posix::DesktopDialogResult(choice.program, type,
+                                      posix::RunDialogProgram(choice.file, arguments));
   }
   return posix::ShowTerminalDialog(caption, text, type, stdin, stdout);
 }
