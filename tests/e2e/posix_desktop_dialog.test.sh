@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The POSIX program started without a terminal, as from a file manager: in a graphical session its
-# question and closing message are desktop dialogs (zenity here), on an X server of the test's own.
-# Screenshots of both dialogs go to $SOUNDSETUP_BUILD/artifacts/.
+# question and closing message are desktop dialogs (zenity; without it and kdialog, xmessage), else
+# the run moves into a terminal window (xterm here); on an X server of the test's own. Screenshots
+# of the dialogs go to $SOUNDSETUP_BUILD/artifacts/.
 source "$(dirname "$0")/lib/common.sh"
 source "$(dirname "$0")/lib/background.sh"
 
-for tool in Xvfb xdotool zenity; do
+for tool in Xvfb xdotool xprop zenity xmessage xterm; do
   if ! command -v "$tool" > /dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
   fi
 done
 zenity_file=$(command -v zenity)
+xterm_file=$(readlink -f "$(command -v xterm)")
 artifacts=$SOUNDSETUP_BUILD/artifacts
 mkdir -p "$artifacts"
 
@@ -55,10 +57,24 @@ mkdir -p "$empty"
 cp "$SOUNDSETUP_EXE" "$empty/soundsetup"
 empty_before=$(snapshot "$empty")
 
-# start_run FOLDER: the program in the background, standard input /dev/null as a file manager
-# gives it; its terminal output goes to $scratch/out.
+# The installation as a Yes leaves it, the result of a piped Yes on a copy.
+reference=$scratch/reference
+make_small_installation "$reference"
+(cd "$reference" && printf '\n\n' | timeout 60 ./soundsetup > /dev/null)
+registered=$(snapshot "$reference")
+[ "$registered" != "$fixture_before" ] || fail "a piped Yes registered nothing"
+# fresh_installation NAME: a new copy of the small installation, its folder in $game.
+fresh_installation() {
+  game=$scratch/$1
+  make_small_installation "$game"
+}
+
+# start_run FOLDER [NAME=VALUE...]: the program in the background, standard input /dev/null as a
+# file manager gives it, $TERMINAL unset unless given; its terminal output goes to $scratch/out.
 start_run() {
-  background_start "$1" timeout 120 ./soundsetup < /dev/null > "$scratch/out"
+  local folder=$1
+  shift
+  background_start "$folder" timeout 120 env -u TERMINAL "$@" ./soundsetup < /dev/null > "$scratch/out"
 }
 end_of_run() {  # sets $status to the run's exit code once it has ended
   status=
@@ -66,32 +82,47 @@ end_of_run() {  # sets $status to the run's exit code once it has ended
   status=$BACKGROUND_EXIT_CODE
 }
 
-# The visible dialog named after the caption whose dialog program was started with --KIND.
-visible_dialog() {
-  local window
-  for window in $(xdotool search --onlyvisible --name '^soundsetup$' 2> /dev/null); do
-    local pid
-    pid=$(xdotool getwindowpid "$window" 2> /dev/null) || continue
-    if tr '\0' '\n' < "/proc/$pid/cmdline" 2> /dev/null | grep -qx -- "--$1"; then
-      echo "$window"
+has_argument() { { tr '\0' '\n' < "/proc/$1/cmdline"; } 2> /dev/null | grep -qxF -- "$2"; }
+# The process on this test's display that was started with the argument ARG.
+dialog_process() {
+  local pid
+  for pid in $(pgrep -u "$(id -u)"); do
+    { tr '\0' '\n' < "/proc/$pid/environ"; } 2> /dev/null | grep -qxF "DISPLAY=$DISPLAY" || continue
+    if has_argument "$pid" "$1"; then
+      echo "$pid"
       return 0
     fi
   done
   return 1
 }
-# await_dialog KIND: sets $window and $dialog_pid, or fails the check and stops the run.
+# The visible window named after the caption whose program was started with the argument ARG.
+# zenity names its process on its window; xmessage (an Xt program) its command line.
+visible_dialog() {
+  local window pid
+  for window in $(xdotool search --onlyvisible --name '^soundsetup$' 2> /dev/null); do
+    if pid=$(xdotool getwindowpid "$window" 2> /dev/null); then
+      has_argument "$pid" "$1" || continue
+    else
+      xprop -id "$window" WM_COMMAND 2> /dev/null | grep -qF -- "\"$1\"" || continue
+    fi
+    echo "$window"
+    return 0
+  done
+  return 1
+}
+# await_dialog ARG: sets $window and $dialog_pid, or fails the check and stops the run.
 await_dialog() {
   window=
   if ! wait_for 60 visible_dialog "$1" > /dev/null; then
-    fail "no $1 dialog appeared"
+    fail "no dialog with $1 appeared"
     background_stop
     return 1
   fi
   window=$(visible_dialog "$1")
-  dialog_pid=$(xdotool getwindowpid "$window")
+  dialog_pid=$(xdotool getwindowpid "$window" 2> /dev/null || dialog_process "$1")
 }
 run_ended() { ! background_running; }
-ended_or_closing_message() { run_ended || visible_dialog info > /dev/null; }
+ended_or_closing_message() { run_ended || visible_dialog "$closing_argument" > /dev/null; }
 arguments_of() { tr '\0' '|' < "/proc/$1/cmdline"; }
 no_dialog_left() { ! xdotool search --onlyvisible --name '^soundsetup$' > /dev/null 2>&1; }
 screenshot() {  # screenshot NAME: the current dialog as $artifacts/NAME.png
@@ -102,6 +133,13 @@ screenshot() {  # screenshot NAME: the current dialog as $artifacts/NAME.png
   fi
 }
 press() { xdotool windowfocus --sync "$window" key "$1"; }
+# Whether process PID waits in a read of its standard input, as the terminal dialog does for an
+# answer. Where the system does not tell, it is taken as waiting: the terminal keeps what is typed.
+awaits_input() {
+  local number fd rest
+  read -r number fd rest < "/proc/$1/syscall" 2> /dev/null || return 0
+  [ "$number" = 0 ] && [ "$fd" = 0x0 ]
+}
 
 # Closing a window as a window manager does: the WM_DELETE_WINDOW message of the window's protocols.
 close_window() {
@@ -140,7 +178,7 @@ EOF
 # Yes with Return: the question, titled with the caption and showing the stored text, then the
 # closing message; nothing reaches the terminal, and the empty folder stays as it was.
 start_run "$empty"
-if await_dialog question; then
+if await_dialog --question; then
   expect_eq "$(xdotool getwindowname "$window")" soundsetup "title of the question"
   expect_eq "$(arguments_of "$dialog_pid")" \
     "$(printf '%s|' zenity --question --title=soundsetup "--text=$question_text" --no-markup \
@@ -148,7 +186,7 @@ if await_dialog question; then
   expect_eq "$(readlink "/proc/$dialog_pid/exe")" "$(readlink -f "$zenity_file")" "question program"
   screenshot desktop-question
   press Return
-  if await_dialog info; then
+  if await_dialog --info; then
     expect_eq "$(xdotool getwindowname "$window")" soundsetup "title of the closing message"
     expect_eq "$(arguments_of "$dialog_pid")" \
       "$(printf '%s|' zenity --info --title=soundsetup "--text=Sounds configuration is done..." \
@@ -162,18 +200,31 @@ expect_eq "$status" 0 "exit code after Yes"
 expect_eq "$(cat "$scratch/out")" "" "terminal output of a desktop run"
 expect_eq "$(snapshot "$empty")" "$empty_before" "files of an empty folder after Yes"
 
+# Yes is the button that has the focus (GTK draws its ring once a key is pressed): Space presses
+# it.
+start_run "$empty"
+if await_dialog --question; then
+  press space
+  if await_dialog --info; then
+    press Return
+  fi
+fi
+end_of_run
+expect_eq "$status" 0 "exit code after Space"
+
 # No with Escape, by closing the window, and by a dialog program that dies: the installation stays
 # exactly as it was, the run ends with 0 and shows no second box.
+closing_argument=--info
 for how in Escape close killed; do
   start_run "$fixture"
-  if await_dialog question; then
+  if await_dialog --question; then
     case $how in
       Escape) press Escape ;;
       close) close_window "$window" || fail "could not close the question" ;;
       killed) xdotool windowkill "$window" ;;
     esac
     wait_for 60 ended_or_closing_message || true
-    if visible_dialog info > /dev/null; then
+    if visible_dialog "$closing_argument" > /dev/null; then
       fail "closing message shown after $how"
       background_stop
     fi
@@ -184,6 +235,142 @@ for how in Escape close killed; do
   expect_eq "$(snapshot "$fixture")" "$fixture_before" "files after $how"
   wait_for 30 no_dialog_left || fail "a dialog is still shown after $how"
 done
+
+# Without zenity and kdialog: xmessage, with the same texts, Yes the default button (Return).
+mkdir -p "$scratch/bin-xmessage"
+ln -s "$(command -v xmessage)" "$scratch/bin-xmessage/xmessage"
+xmessage_yes=Yes:101,No:1
+fresh_installation xmessage-yes
+start_run "$game" PATH="$scratch/bin-xmessage"
+if await_dialog "$xmessage_yes"; then
+  expect_eq "$(arguments_of "$dialog_pid")" \
+    "$(printf '%s|' xmessage -title soundsetup -center -buttons "$xmessage_yes" -default Yes \
+      "$question_text")" "xmessage question's arguments"
+  screenshot xmessage-question
+  press Return
+  if await_dialog OK:0; then
+    expect_eq "$(arguments_of "$dialog_pid")" \
+      "$(printf '%s|' xmessage -title soundsetup -center -buttons OK:0 -default OK \
+        "Sounds configuration is done...")" "xmessage closing message's arguments"
+    screenshot xmessage-completion
+    press Return
+  fi
+fi
+end_of_run
+expect_eq "$status" 0 "exit code after Yes in xmessage"
+expect_eq "$(cat "$scratch/out")" "" "terminal output of an xmessage run"
+expect_eq "$(snapshot "$game")" "$registered" "files after Yes in xmessage"
+
+# Closing xmessage's question, or a killed xmessage, is No.
+closing_argument=OK:0
+for how in close killed; do
+  start_run "$fixture" PATH="$scratch/bin-xmessage"
+  if await_dialog "$xmessage_yes"; then
+    case $how in
+      close) close_window "$window" || fail "could not close the xmessage question" ;;
+      killed) xdotool windowkill "$window" ;;
+    esac
+    wait_for 60 ended_or_closing_message || true
+    if visible_dialog "$closing_argument" > /dev/null; then
+      fail "xmessage closing message shown after $how"
+      background_stop
+    fi
+  fi
+  end_of_run
+  expect_eq "$status" 0 "exit code after xmessage $how"
+  expect_eq "$(snapshot "$fixture")" "$fixture_before" "files after xmessage $how"
+  wait_for 30 no_dialog_left || fail "a dialog is still shown after xmessage $how"
+done
+
+# Without any dialog program, the run moves into a terminal window: the system's terminal
+# (x-terminal-emulator, here xterm) runs the program itself, which asks on that terminal and
+# shows its closing message there.
+mkdir -p "$scratch/bin-terminal"
+ln -s "$xterm_file" "$scratch/bin-terminal/x-terminal-emulator"
+# The terminal window named after the caption, its xterm's pid in $terminal_pid and the run
+# inside it in $inner.
+terminal_window() {
+  local candidate pid
+  for candidate in $(xdotool search --onlyvisible --name '^soundsetup$' 2> /dev/null); do
+    pid=$(xdotool getwindowpid "$candidate" 2> /dev/null) || continue
+    [ "$(readlink "/proc/$pid/exe")" = "$xterm_file" ] || continue
+    window=$candidate
+    terminal_pid=$pid
+    inner=$(pgrep -P "$pid" | head -n 1)
+    [ -n "$inner" ]
+    return
+  done
+  return 1
+}
+await_terminal_window() {
+  if ! wait_for 60 terminal_window; then
+    fail "no terminal window appeared ($1)"
+    background_stop
+    return 1
+  fi
+  expect_eq "$(readlink "/proc/$inner/exe")" "$(readlink -f "$game/soundsetup")" "program in the terminal window ($1)"
+  tr '\0' '\n' < "/proc/$inner/environ" | grep -qx SOUNDSETUP_TERMINAL_WINDOW=1 ||
+    fail "the terminal window's run does not know it is one ($1)"
+  wait_for 60 awaits_input "$inner" || fail "the terminal window's run asks nothing ($1)"
+}
+type_line() {  # type_line TEXT: TEXT and Return into the terminal window
+  xdotool windowfocus --sync "$window" || return
+  if [ -n "$1" ]; then xdotool type -- "$1"; fi
+  xdotool key Return
+}
+sound_list_written() { [ -n "$(find "$game/flight" -maxdepth 1 -iname soundlist.ini)" ]; }
+
+fresh_installation terminal-yes
+start_run "$game" PATH="$scratch/bin-terminal"
+if await_terminal_window "system terminal"; then
+  expect_eq "$(arguments_of "$terminal_pid")" \
+    "$(printf '%s|' "$scratch/bin-terminal/x-terminal-emulator" -T soundsetup -e "$(readlink -f "$game/soundsetup")")" \
+    "terminal window's arguments"
+  screenshot terminal-question
+  type_line ""
+  wait_for 60 sound_list_written || fail "the terminal window's Yes wrote no sound list"
+  wait_for 60 awaits_input "$inner" || fail "no closing message in the terminal window"
+  screenshot terminal-completion
+  type_line ""
+fi
+end_of_run
+expect_eq "$status" 0 "exit code after Yes in a terminal window"
+expect_eq "$(cat "$scratch/out")" "" "output of the run that opened the terminal window"
+expect_eq "$(snapshot "$game")" "$registered" "files after Yes in a terminal window"
+wait_for 30 no_dialog_left || fail "the terminal window stayed open after Yes"
+
+# The player's $TERMINAL comes before the system's; an answer of n is No there.
+mkdir -p "$scratch/bin-recorder"
+printf '#!/bin/sh\ntouch "%s"\n' "$scratch/system-terminal-used" > "$scratch/bin-recorder/x-terminal-emulator"
+chmod +x "$scratch/bin-recorder/x-terminal-emulator"
+game=$fixture
+start_run "$fixture" PATH="$scratch/bin-recorder" TERMINAL="$xterm_file"
+if await_terminal_window "player's terminal"; then
+  expect_eq "$(arguments_of "$terminal_pid")" \
+    "$(printf '%s|' "$xterm_file" -e "$(readlink -f "$fixture/soundsetup")")" "player's terminal's arguments"
+  type_line n
+fi
+end_of_run
+expect_eq "$status" 0 "exit code after No in a terminal window"
+expect_eq "$(snapshot "$fixture")" "$fixture_before" "files after No in a terminal window"
+[ ! -e "$scratch/system-terminal-used" ] || fail "the system's terminal was used despite \$TERMINAL"
+wait_for 30 no_dialog_left || fail "the terminal window stayed open after No"
+
+# A terminal program that runs the program without a terminal: that run asks on its ended input,
+# which is No, and opens no window again.
+mkdir -p "$scratch/bin-broken"
+cat > "$scratch/bin-broken/x-terminal-emulator" << EOF
+#!/bin/sh
+while [ "\$1" != -e ]; do shift; done
+shift
+"\$@" < /dev/null >> "$scratch/broken.out"
+EOF
+chmod +x "$scratch/bin-broken/x-terminal-emulator"
+output=$(cd "$fixture" && timeout 60 env -u TERMINAL PATH="$scratch/bin-broken" ./soundsetup < /dev/null) && status=0 || status=$?
+expect_eq "$status" 0 "exit code with a terminal program that gives no terminal"
+expect_eq "$output" "" "output of the run that opened the window"
+expect_eq "$(cat "$scratch/broken.out")" "$terminal_question" "the inner run's question, once"
+expect_eq "$(snapshot "$fixture")" "$fixture_before" "files with a terminal program that gives no terminal"
 
 # Without a graphical session the terminal rules apply: input at its end (or closed) answers No.
 for input in /dev/null closed; do
@@ -197,9 +384,10 @@ for input in /dev/null closed; do
   expect_eq "$(snapshot "$fixture")" "$fixture_before" "files without a display, input $input"
 done
 
-# With no dialog program on PATH the boxes fall back to the terminal, whose ended input is No.
+# With no dialog program and no terminal program the boxes fall back to the terminal of the run,
+# whose ended input is No: it asks nothing and does nothing.
 mkdir -p "$scratch/no-dialogs"
-output=$(cd "$fixture" && timeout 60 env PATH="$scratch/no-dialogs" ./soundsetup < /dev/null) && status=0 || status=$?
+output=$(cd "$fixture" && timeout 60 env -u TERMINAL PATH="$scratch/no-dialogs" ./soundsetup < /dev/null) && status=0 || status=$?
 expect_eq "$status" 0 "exit code without a dialog program"
 expect_eq "$output" "$terminal_question" "question without a dialog program"
 expect_eq "$(snapshot "$fixture")" "$fixture_before" "files without a dialog program"

@@ -172,12 +172,11 @@ std::vector<std::string> DesktopDialogArguments(DialogProgram program, const std
 std::vector<std::string> TerminalWindowArguments(DialogProgram program, const std::string& file,
                                                  const std::string& caption,
                                                  const std::string& executable) {
-  const std::string name = file.substr(file.rfind('/') + 1);
   switch (program) {
     case DialogProgram::kSystemTerminal:
-      return {name, "-T", caption, "-e", executable};
+      return {file, "-T", caption, "-e", executable};
     case DialogProgram::kUserTerminal:
-      return {name, "-e", executable};
+      return {file, "-e", executable};
     default:
       return {};
   }

@@ -65,8 +65,9 @@ bool IsTerminalWindow(DialogProgram program);
 std::vector<std::string> DesktopDialogArguments(DialogProgram program, const std::string& caption,
                                                 const char* text, unsigned type);
 
-// The argument vector that opens a terminal window of the terminal program file (named by its
-// last path element) running the program file executable: the system's terminal as every
+// The argument vector that opens a terminal window of the terminal program file (named by the
+// file, as a shell names a program started by its path; xterm looks for a name on PATH) running
+// the program file executable: the system's terminal as every
 // x-terminal-emulator takes it (-T caption -e executable), the player's with -e alone, the one
 // option that every terminal program shares. Empty for any other program.
 std::vector<std::string> TerminalWindowArguments(DialogProgram program, const std::string& file,

@@ -294,10 +294,10 @@ TEST(DesktopDialog, TerminalWindowsRunTheProgramItself) {
   const std::string program = "/home/p/My Games/Sim $1/soundsetup";
   EXPECT_EQ(TerminalWindowArguments(DialogProgram::kSystemTerminal, "/usr/bin/x-terminal-emulator",
                                     "Hangar 2", program),
-            (Arguments{"x-terminal-emulator", "-T", "Hangar 2", "-e", program}));
+            (Arguments{"/usr/bin/x-terminal-emulator", "-T", "Hangar 2", "-e", program}));
   EXPECT_EQ(
       TerminalWindowArguments(DialogProgram::kUserTerminal, "/opt/kitty/bin/kitty", "c", program),
-      (Arguments{"kitty", "-e", program}));
+      (Arguments{"/opt/kitty/bin/kitty", "-e", program}));
   for (DialogProgram dialog : {DialogProgram::kNone, DialogProgram::kZenity,
                                DialogProgram::kKdialog, DialogProgram::kXmessage}) {
     EXPECT_TRUE(TerminalWindowArguments(dialog, "/usr/bin/zenity", "c", program).empty());
