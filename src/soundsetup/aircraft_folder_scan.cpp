@@ -18,6 +18,8 @@ constexpr std::size_t kLongestSearchText = 259;
 
 void ScanAircraftFolders(const std::string& root,
                          const std::function<void(const std::string&)>& registerAircraft) {
+  // Without a root the search would list the working folder's aircraft: some other installation.
+  if (root.empty()) return;
   const std::string searchText = root + kAircraftSearch;
   if (searchText.size() > kLongestSearchText) return;
   CFileFind finder;

@@ -81,6 +81,8 @@ bool StaysInsideFolder(std::string_view name) {
 }  // namespace
 
 void RegisterAircraftSounds(const std::string& root, const std::string& folderPath) {
+  // Without a root the sound list would be the working folder's: some other installation's.
+  if (root.empty()) return;
   CSettingsDocument document;
 
   // The aircraft's settings file, named after its folder, names the aircraft's data file. A

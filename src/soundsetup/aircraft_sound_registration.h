@@ -7,5 +7,6 @@
 // root, ending with a backslash): a sound not yet listed gets the next numbered entry, and every
 // present sound its ten default playback parameters. The list is saved before the call returns,
 // and only when it was read completely. An aircraft that names no readable data file is left
-// alone; an empty data file inside the aircraft folder is deleted. Reports nothing.
+// alone; an empty data file inside the aircraft folder is deleted. An empty root (the installation
+// is not known) does nothing. Reports nothing.
 void RegisterAircraftSounds(const std::string& root, const std::string& folderPath);

@@ -4,6 +4,8 @@
 #include "platform/file_find.h"
 
 void ProvisionSoundList(const std::string& root) {
+  // Without a root the paths would name the working folder's files: some other installation.
+  if (root.empty()) return;
   // Any entry of that name counts, a folder or an empty or damaged file included: the player's
   // sound list is never replaced, only a missing one restored.
   CFileFind finder;

@@ -4,5 +4,6 @@
 
 // Phase 1 of a run: restores flight\soundlist.ini under root (the installation root, ending with
 // a backslash) from the game's catalog flight\flightdata.cat when no entry of that name exists.
-// A present sound list, whatever it holds, is never replaced. Shows and reports nothing.
+// A present sound list, whatever it holds, is never replaced. An empty root (the installation is
+// not known) does nothing. Shows and reports nothing.
 void ProvisionSoundList(const std::string& root);

@@ -341,8 +341,11 @@ def remove_tree(path):
     for folder, dirs, _ in os.walk(path):
         for name in dirs:
             full = os.path.join(folder, name)
-            if not os.path.islink(full):
-                os.chmod(full, 0o755)
+            try:
+                if not os.path.islink(full):
+                    os.chmod(full, 0o755)
+            except OSError:
+                pass  # a path too long to name; the removal below goes by descriptors
     if os.path.isdir(path) and not os.path.islink(path):
         os.chmod(path, 0o755)
         shutil.rmtree(path, ignore_errors=True)
@@ -476,11 +479,16 @@ def unprivileged_prefix():
 
 def run_program(root, timeout=120, prefix=(), answer=b"\n\n"):
     """Runs the program installed in root from root, answers Yes and closes the completion box."""
-    command = list(prefix) + [os.path.join(root, PROGRAM_NAME)]
+    return run_command(list(prefix) + [os.path.join(root, PROGRAM_NAME)], root, timeout, answer)
+
+
+def run_command(command, cwd, timeout=120, answer=b"\n\n", pass_fds=()):
+    """Runs command (the program, maybe behind a prefix) in the working folder cwd, gives it the
+    answer on standard input and waits for its end or the timeout."""
     started = time.monotonic()
-    process = subprocess.Popen(command, cwd=root, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, env=_program_environment(),
-                               start_new_session=True)
+                               start_new_session=True, pass_fds=pass_fds)
     try:
         stdout, stderr = process.communicate(answer, timeout=timeout)
         return Run(process.returncode, stdout, stderr, time.monotonic() - started)

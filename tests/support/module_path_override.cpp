@@ -12,4 +12,8 @@ ModulePathOverride::ModulePathOverride(std::string path) {
 
 ModulePathOverride::~ModulePathOverride() { platform::SetModuleFilePathForTesting(""); }
 
+UnknownModulePath::UnknownModulePath() { platform::SetModuleFilePathUnknownForTesting(); }
+
+UnknownModulePath::~UnknownModulePath() { platform::SetModuleFilePathForTesting(""); }
+
 }  // namespace testing_support

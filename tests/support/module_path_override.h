@@ -15,4 +15,14 @@ class ModulePathOverride {
   ModulePathOverride& operator=(const ModulePathOverride&) = delete;
 };
 
+// Makes the product find that the system cannot tell the running executable's path, for as long
+// as the object lives. One at a time, and never together with a ModulePathOverride.
+class UnknownModulePath {
+ public:
+  UnknownModulePath();
+  ~UnknownModulePath();
+  UnknownModulePath(const UnknownModulePath&) = delete;
+  UnknownModulePath& operator=(const UnknownModulePath&) = delete;
+};
+
 }  // namespace testing_support

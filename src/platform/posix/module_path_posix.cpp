@@ -6,14 +6,20 @@
 
 namespace platform {
 namespace {
-std::string& OverriddenModulePath() {
-  static std::string path;
-  return path;
+// The path that tests set in place of the real one; active also when it is empty.
+struct ModulePathForTesting {
+  bool active = false;
+  std::string path;
+};
+
+ModulePathForTesting& OverriddenModulePath() {
+  static ModulePathForTesting overridden;
+  return overridden;
 }
 }  // namespace
 
 std::string ModuleFilePath() {
-  if (!OverriddenModulePath().empty()) return OverriddenModulePath();
+  if (OverriddenModulePath().active) return OverriddenModulePath().path;
   std::string path(256, '\0');
   for (;;) {
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
@@ -38,6 +44,14 @@ bool LongPathName(const std::string& path, std::string& longPath) {
   return true;
 }
 
-void SetModuleFilePathForTesting(std::string path) { OverriddenModulePath() = std::move(path); }
+void SetModuleFilePathForTesting(std::string path) {
+  OverriddenModulePath().active = !path.empty();
+  OverriddenModulePath().path = std::move(path);
+}
+
+void SetModuleFilePathUnknownForTesting() {
+  OverriddenModulePath().active = true;
+  OverriddenModulePath().path.clear();
+}
 
 }  // namespace platform

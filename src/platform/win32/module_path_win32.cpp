@@ -10,9 +10,15 @@ namespace platform {
 
 namespace {
 
-std::string& ModulePathOverride() {
-  static std::string path;
-  return path;
+// The path that tests set in place of the real one; active also when it is empty.
+struct ModulePathForTesting {
+  bool active = false;
+  std::string path;
+};
+
+ModulePathForTesting& ModulePathOverride() {
+  static ModulePathForTesting overridden;
+  return overridden;
 }
 
 // Windows paths reach 32767 UTF-16 units; in a double-byte code page that is at most twice as
@@ -22,7 +28,7 @@ constexpr std::size_t kLongestPath = 2 * 32768 + 2;
 }  // namespace
 
 std::string ModuleFilePath() {
-  if (!ModulePathOverride().empty()) return ModulePathOverride();
+  if (ModulePathOverride().active) return ModulePathOverride().path;
   std::string buffer(MAX_PATH, '\0');
   while (true) {
     const DWORD length =
@@ -58,6 +64,14 @@ bool LongPathName(const std::string& path, std::string& longPath) {
   return false;
 }
 
-void SetModuleFilePathForTesting(std::string path) { ModulePathOverride() = std::move(path); }
+void SetModuleFilePathForTesting(std::string path) {
+  ModulePathOverride().active = !path.empty();
+  ModulePathOverride().path = std::move(path);
+}
+
+void SetModuleFilePathUnknownForTesting() {
+  ModulePathOverride().active = true;
+  ModulePathOverride().path.clear();
+}
 
 }  // namespace platform

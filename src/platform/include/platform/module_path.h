@@ -18,4 +18,7 @@ namespace platform {
 // For tests: makes ModuleFilePath give path (Windows form) instead of the real executable's path,
 // so that an installation can be laid anywhere. An empty path restores the real one.
 void SetModuleFilePathForTesting(std::string path);
+// For tests: makes ModuleFilePath fail as when the system cannot tell (it gives the empty text),
+// until the next SetModuleFilePathForTesting.
+void SetModuleFilePathUnknownForTesting();
 }  // namespace platform
