@@ -47,7 +47,8 @@ TEST_F(FileOpsPosix, AFileWithoutAnyWriteBitIsReadOnlyForEveryUser) {
     ASSERT_EQ(::chmod(list.c_str(), c.mode), 0);
     ASSERT_EQ(::chmod(empty.c_str(), c.mode), 0);
 
-    EXPECT_EQ(platform::ReplaceFileContents(ProductPath(list), "new"), c.writable) << std::oct << c.mode;
+    EXPECT_EQ(platform::ReplaceFileContents(ProductPath(list), "new"), c.writable)
+        << std::oct << c.mode;
     EXPECT_EQ(ReadBytes(list), c.writable ? "new" : "[SoundList]\r\n") << std::oct << c.mode;
     EXPECT_EQ(platform::RemoveFile(ProductPath(empty)), c.writable) << std::oct << c.mode;
     const std::set<std::string> left = c.writable
