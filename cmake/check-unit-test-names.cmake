@@ -1,0 +1,83 @@
+# Compares the unit tests that ctest runs by name with the tests the binary holds:
+#   cmake -DRUN=EMULATOR|ARGS -DPROGRAM=BINARY -DNAMES=FILE [-DMUST_MATCH=PATTERN] -P this file
+# FILE holds one ctest name a line, as read from the test sources; RUN is the command that runs
+# the binary ("|" between its words). Fails, naming them, when a test of the binary has no ctest
+# test, when a ctest test names no test of the binary, or when no test's name matches the
+# GoogleTest pattern MUST_MATCH (a run restricted by it would run nothing).
+
+# A test's name without what parameters and types add: "Prefix/Suite.Name/3" and
+# "Suite/2.Name" as "Suite.Name", and the filters read from the sources ("*/Suite.Name/*") alike.
+function(plain_name out name)
+  string(REGEX REPLACE "^(DISABLED_)?([^.]*)\\.(DISABLED_)?(.*)$" "\\2;\\4" parts "${name}")
+  list(GET parts 0 suite)
+  list(GET parts 1 test)
+  string(REGEX REPLACE "/([0-9]+|\\*)$" "" suite "${suite}")
+  string(REGEX REPLACE "^.*/" "" suite "${suite}")
+  string(REGEX REPLACE "/([0-9]+|\\*)$" "" test "${test}")
+  set(${out} "${suite}.${test}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "|" ";" run "${RUN}")
+execute_process(COMMAND ${run} ${PROGRAM} --gtest_list_tests
+                OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 300)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the test binary could not list its tests (${result}):\n${listing}")
+endif()
+
+# The listing: "Suite." lines, then "  Name" lines below each, comments after "#".
+string(REPLACE "\r" "" listing "${listing}")
+string(REPLACE ";" "," listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(held)
+set(full)
+set(suite)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE " *#.*$" "" line "${line}")
+  if(line MATCHES "^([^ ].*\\.)$")
+    set(suite "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^  +([^ ]+)$" AND suite)
+    list(APPEND full "${suite}${CMAKE_MATCH_1}")
+    plain_name(name "${suite}${CMAKE_MATCH_1}")
+    list(APPEND held "${name}")
+  endif()
+endforeach()
+if(NOT held)
+  message(FATAL_ERROR "the test binary lists no tests:\n${listing}")
+endif()
+
+file(STRINGS "${NAMES}" names)
+set(run_by_ctest)
+foreach(name IN LISTS names)
+  plain_name(plain "${name}")
+  list(APPEND run_by_ctest "${plain}")
+endforeach()
+
+list(REMOVE_DUPLICATES held)
+list(REMOVE_DUPLICATES run_by_ctest)
+set(missing ${held})
+list(REMOVE_ITEM missing ${run_by_ctest})
+set(unknown ${run_by_ctest})
+list(REMOVE_ITEM unknown ${held})
+set(problems "")
+if(missing)
+  list(JOIN missing "\n  " text)
+  string(APPEND problems "tests of the binary that ctest does not run:\n  ${text}\n")
+endif()
+if(unknown)
+  list(JOIN unknown "\n  " text)
+  string(APPEND problems "ctest tests that name no test of the binary:\n  ${text}\n")
+endif()
+if(MUST_MATCH)
+  string(REGEX REPLACE "([.+^$()])" "\\\\\\1" pattern "${MUST_MATCH}")
+  string(REPLACE "*" ".*" pattern "${pattern}")
+  string(REPLACE "?" "." pattern "${pattern}")
+  list(FILTER full INCLUDE REGEX "^${pattern}$")
+  if(NOT full)
+    string(APPEND problems "no test matches ${MUST_MATCH}\n")
+  endif()
+endif()
+if(problems)
+  message(FATAL_ERROR "${problems}")
+endif()
+list(LENGTH held count)
+message(STATUS "ctest runs each of the binary's ${count} tests by name")
