@@ -2,7 +2,9 @@
 of aircraft, in the writer's form, and a second run finishes the job exactly as an uninterrupted run
 does. The moments are random (seeded). Half of the runs on the installation of a few hundred
 aircraft restore the sound list from the catalog first; a few more runs do nothing but restore a
-big sound list, so that kills land in the middle of that restore too."""
+big sound list, so that kills land in the middle of that restore too. The runs are ended in turn by
+SIGKILL and by the signals that a player's keyboard, a shutdown or a closed terminal sends (SIGINT,
+SIGTERM, SIGHUP): these end the run as killed by them, and leave no temporary file of a save."""
 
 import concurrent.futures
 import multiprocessing
@@ -18,6 +20,7 @@ AIRCRAFT = int(os.environ.get("SOUNDSETUP_AIRCRAFT", "200"))
 KILLS = int(os.environ.get("SOUNDSETUP_KILLS", "50"))
 RESTORE_KILLS = KILLS // 5
 BIG_LIST_SOUNDS = 100000
+SIGNALS = (signal.SIGKILL, signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 
 
 def stock_sound_list(rng, names):
@@ -164,23 +167,29 @@ def copy_installation(template, root):
 VARIANTS = []  # set before the runs start; the workers inherit them
 
 
-def trial(which, root, moment):
-    """Kills one run at moment, checks what it left, reruns. Returns (killed, leftovers, checks)."""
+def trial(which, root, moment, number):
+    """Sends the signal number to one run at moment, checks what it left, reruns. Returns (killed,
+    leftovers, checks)."""
     variant = VARIANTS[which]
     checks = h.Checks(quiet=True)
     copy_installation(variant.template, root)
     process = h.start_program(root)
     time.sleep(moment)
-    process.send_signal(signal.SIGKILL)
+    process.send_signal(number)
     process.wait(timeout=60)
     stderr = process.stderr.read()
     process.stderr.close()
-    if process.returncode != -signal.SIGKILL:
+    name = signal.Signals(number).name
+    label = f"{name} at {moment * 1000:.0f} ms ({variant.list_name})"
+    if process.returncode == 0:
         h.remove_tree(root)
         return False, False, checks  # it finished before the moment came
-    label = f"kill at {moment * 1000:.0f} ms ({variant.list_name})"
+    checks.expect(process.returncode == -number,
+                  f"{label}: ended with {process.returncode}, not as killed by {name}")
     checks.expect(not h.SANITIZER_REPORT.search(stderr), f"{label}: sanitizer report")
     leftovers = check_after_kill(checks, variant, root, label)
+    if number != signal.SIGKILL:
+        checks.equal(sorted(leftovers), [], f"{label}: temporary files left")
 
     rerun = h.run_program(root)
     checks.expect(not rerun.problems(), f"{label}: rerun: {rerun.problems()}")
@@ -196,6 +205,7 @@ def main():
     rng = random.Random(h.seed_from_environment(0x5EED0001))
     checks = h.Checks()
     tried = killed = survived = in_save = 0
+    by_signal = {number: 0 for number in SIGNALS}
     wanted = {"aircraft": KILLS, "restore": RESTORE_KILLS}
     kills = {"aircraft": 0, "restore": 0}
     with h.Scratch() as scratch:
@@ -216,12 +226,15 @@ def main():
                     for _ in range(wanted[group] - kills[group]):
                         which = 2 if group == "restore" else tried % 2
                         moment = rng.uniform(0.0, variants[which].seconds)
-                        batch.append((group, pool.submit(trial, which,
-                                                         scratch.join(f"trial-{tried}"), moment)))
+                        number = SIGNALS[(tried // 2) % len(SIGNALS)]
+                        batch.append((group, number,
+                                      pool.submit(trial, which, scratch.join(f"trial-{tried}"),
+                                                  moment, number)))
                         tried += 1
-                for group, future in batch:
+                for group, number, future in batch:
                     was_killed, left, found = future.result()
                     kills[group] += was_killed
+                    by_signal[number] += was_killed and not left
                     killed += was_killed
                     in_save += left
                     survived += was_killed and not found.failures
@@ -229,6 +242,8 @@ def main():
     print(f"kills survived: {survived} of {killed} ({kills['aircraft']} on {AIRCRAFT} aircraft, "
           f"{kills['restore']} restoring a sound list of {len(variants[2].stock)} bytes; "
           f"{in_save} left a temporary file; {tried - killed} runs ended before their moment); "
+          f"ended without a temporary file left, by signal: "
+          f"{', '.join(f'{signal.Signals(n).name} {c}' for n, c in by_signal.items())}; "
           f"uninterrupted runs {', '.join(f'{v.seconds:.2f} s' for v in variants)}")
     checks.equal(kills, wanted, f"runs killed before they ended, of {tried}")
     checks.finish()

@@ -502,10 +502,17 @@ def start_program(root):
     """Starts the program installed in root, the answer Yes already given; returns the process."""
     process = subprocess.Popen([os.path.join(root, PROGRAM_NAME)], cwd=root, stdin=subprocess.PIPE,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               env=_program_environment())
+                               env=_program_environment(), preexec_fn=_default_signal_actions)
     process.stdin.write(b"\n\n")
     process.stdin.close()
     return process
+
+
+def _default_signal_actions():
+    # A test started in the background may have SIGINT ignored, and the program keeps an ignored
+    # signal ignored: the signals that the tests send must reach it.
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, signal.SIG_DFL)
 
 
 def _program_environment():

@@ -10,6 +10,7 @@
 
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
+#include "posix/interrupted_save.h"
 #include "posix/windows_path.h"
 
 namespace platform {
@@ -90,7 +91,13 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
   std::string temporary =
       (slash == std::string::npos ? std::string() : folder) + name + ".soundsetup-XXXXXX.tmp";
-  const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
+  int fd = -1;
+  {
+    // A signal between the creation and the naming would leave the file behind.
+    const posix::SignalsHeldBack heldBack;
+    fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
+    if (fd >= 0) posix::SetSaveTemporary(temporary.c_str());
+  }
   if (fd < 0) return false;
 
   bool ok = true;
@@ -110,10 +117,10 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   ok = ::close(fd) == 0 && ok;
   ok = ok && !fault::ShouldFail(fault::Step::kRename) &&
        ::rename(temporary.c_str(), target->c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
+  if (!ok) ::unlink(temporary.c_str());
+  // From here a signal finds no temporary file to remove (after the rename its name is free).
+  posix::SetSaveTemporary(nullptr);
+  if (!ok) return false;
   SyncFolder(folder);
   return true;
 }

@@ -1,0 +1,59 @@
+#include "posix/interrupted_save.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+namespace platform::posix {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Read by the signal handler: only a lock-free atomic may be shared with it.
+std::atomic<const char*> g_saveTemporary{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// Only async-signal-safe calls: unlink, sigaction, raise. The signal raised again stays pending
+// while the handler runs and ends the program, with its default action, as the handler returns.
+extern "C" void RemoveTemporaryThenEnd(int signal) {
+  const char* temporary = g_saveTemporary.load();
+  if (temporary != nullptr) ::unlink(temporary);
+  struct sigaction standard = {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signal, &standard, nullptr);
+  ::raise(signal);
+}
+
+}  // namespace
+
+void RemoveSaveTemporaryOnSignals() {
+  struct sigaction handler = {};
+  handler.sa_handler = RemoveTemporaryThenEnd;
+  // The other two wait while one is handled: the program ends once, by the first.
+  handler.sa_mask = EndingSignals();
+  for (const int signal : kEndingSignals) {
+    struct sigaction previous = {};
+    // Started with the signal ignored (nohup, a background job): it stays ignored.
+    if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &handler, nullptr);
+  }
+}
+
+SignalsHeldBack::SignalsHeldBack() {
+  const sigset_t ending = EndingSignals();
+  ::sigprocmask(SIG_BLOCK, &ending, &m_previous);
+}
+
+SignalsHeldBack::~SignalsHeldBack() { ::sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
+
+void SetSaveTemporary(const char* path) { g_saveTemporary.store(path); }
+
+}  // namespace platform::posix
