@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +21,7 @@ using testing_support::CatalogHeader;
 using testing_support::CatalogMember;
 using testing_support::CatalogPrologue;
 using testing_support::DirectoryRecord;
+using testing_support::FileNames;
 using testing_support::ProductPath;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -50,17 +50,6 @@ std::vector<ExpectedEntry> DirectoryOf(const CCatalogArchive& archive) {
 std::string PadTo(std::string bytes, std::size_t length, char fill = '.') {
   bytes.resize(length, fill);
   return bytes;
-}
-
-// The names in a folder: shows that an extraction left exactly the files it should, and no
-// temporary file beside them.
-std::set<std::string> Listing(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 class Catalog : public ::testing::Test {
@@ -200,7 +189,7 @@ TEST_F(Catalog, ExtractWritesTheMembersBytesUnderTheRequestedNameInUpperCase) {
     if (c.folder == kBare) folder.pop_back();
     if (c.existing) WriteBytes(m_output / c.existing->first, c.existing->second);
     EXPECT_EQ(archive.Extract(c.request, folder), 1) << c.label;
-    const std::set<std::string> names = Listing(m_output);
+    const std::set<std::string> names = FileNames(m_output);
     ASSERT_EQ(names.size(), 1u) << c.label;
     const std::string& name = *names.begin();
     if (c.nameInAnyCase) {
@@ -241,12 +230,12 @@ TEST_F(Catalog, ExtractWritesNothingWithoutAMember) {
       archive.Close();
     }
     EXPECT_EQ(archive.Extract(c.request, folder), 0) << c.label;
-    EXPECT_EQ(Listing(m_output), std::set<std::string>{"THEATER.INI"}) << c.label;
+    EXPECT_EQ(FileNames(m_output), std::set<std::string>{"THEATER.INI"}) << c.label;
     EXPECT_EQ(ReadBytes(m_output / "THEATER.INI"), "kept") << c.label;
   }
   CCatalogArchive fresh;
   EXPECT_EQ(fresh.Extract("theater.ini", FreshOutput()), 0);
-  EXPECT_TRUE(Listing(m_output).empty());
+  EXPECT_TRUE(FileNames(m_output).empty());
 }
 
 TEST_F(Catalog, AnArchiveThatIsAFolderHasNoMembers) {
@@ -255,7 +244,7 @@ TEST_F(Catalog, AnArchiveThatIsAFolderHasNoMembers) {
   archive.Open(ProductPath(m_archivePath));
   EXPECT_TRUE(archive.Entries().empty());
   EXPECT_EQ(archive.Extract("soundlist.ini", FreshOutput()), 0);
-  EXPECT_TRUE(Listing(m_output).empty());
+  EXPECT_TRUE(FileNames(m_output).empty());
 }
 
 TEST_F(Catalog, AnOutputThatCannotBeWrittenLeavesNothingBehind) {
@@ -272,7 +261,7 @@ TEST_F(Catalog, AnOutputThatCannotBeWrittenLeavesNothingBehind) {
   std::filesystem::create_directory(m_output / "SOUNDLIST.INI");
   EXPECT_EQ(archive.Extract("soundlist.ini", folder), 0);
   EXPECT_TRUE(std::filesystem::is_directory(m_output / "SOUNDLIST.INI"));
-  EXPECT_EQ(Listing(m_output), std::set<std::string>{"SOUNDLIST.INI"});
+  EXPECT_EQ(FileNames(m_output), std::set<std::string>{"SOUNDLIST.INI"});
 }
 
 TEST_F(Catalog, AFailingMemberReadWritesNothing) {
@@ -283,7 +272,7 @@ TEST_F(Catalog, AFailingMemberReadWritesNothing) {
   platform::fault::FailAt(platform::fault::Step::kRead, 1);
   EXPECT_EQ(archive.Extract("soundlist.ini", folder), 0);
   EXPECT_EQ(ReadBytes(m_output / "SOUNDLIST.INI"), "the player's own");
-  EXPECT_EQ(Listing(m_output), std::set<std::string>{"SOUNDLIST.INI"});
+  EXPECT_EQ(FileNames(m_output), std::set<std::string>{"SOUNDLIST.INI"});
 }
 
 // Every cut of a valid archive: a member is written only when all of its bytes lie in what is
@@ -315,11 +304,11 @@ TEST_F(Catalog, EveryTruncationExtractsWholeMembersOrNothing) {
       const int result = archive.Extract(members[i].name, folder);
       ASSERT_EQ(result, expected ? 1 : 0) << "cut " << cut << ", " << members[i].name;
       if (!expected) {
-        ASSERT_TRUE(Listing(m_output).empty()) << "cut " << cut << ", " << members[i].name;
+        ASSERT_TRUE(FileNames(m_output).empty()) << "cut " << cut << ", " << members[i].name;
         continue;
       }
       const std::string name = platform::UpperCase(members[i].name);
-      ASSERT_EQ(Listing(m_output), std::set<std::string>{name}) << "cut " << cut;
+      ASSERT_EQ(FileNames(m_output), std::set<std::string>{name}) << "cut " << cut;
       ASSERT_EQ(ReadBytes(m_output / name), whole.substr(offsets[i], end - offsets[i]))
           << "cut " << cut << ", " << members[i].name;
     }
@@ -376,10 +365,10 @@ TEST_F(Catalog, DamagedDirectoriesAreReadSafely) {
     EXPECT_EQ(archive.Extract(c.request, folder), c.written ? 1 : 0) << c.label;
     const std::string name = platform::UpperCase(c.request);
     if (c.written) {
-      EXPECT_EQ(Listing(m_output), std::set<std::string>{name}) << c.label;
+      EXPECT_EQ(FileNames(m_output), std::set<std::string>{name}) << c.label;
       EXPECT_EQ(ReadBytes(m_output / name), *c.written) << c.label;
     } else {
-      EXPECT_TRUE(Listing(m_output).empty()) << c.label;
+      EXPECT_TRUE(FileNames(m_output).empty()) << c.label;
     }
   }
 }
@@ -433,9 +422,7 @@ TEST_F(CatalogNamesDoubleByte, UpperCaseTakesEachCharacterWhole) {
     content.resize(static_cast<std::size_t>(got));
     EXPECT_EQ(content, bytes);
   }
-  const auto files = std::distance(std::filesystem::directory_iterator(m_output),
-                                   std::filesystem::directory_iterator());
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(FileNames(m_output).size(), 2u);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "platform/fault_injection.h"
 #include "settings/settings_contents_for_test.h"
@@ -24,14 +23,7 @@ class SettingsFile : public testing::Test {
   void SetUp() override { platform::fault::Clear(); }
   void TearDown() override { platform::fault::Clear(); }
 
-  std::vector<std::string> FolderListing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::set<std::string> FolderListing() const { return testing_support::FileNames(dir.path()); }
 
   TempDir dir;
 };
@@ -136,7 +128,7 @@ TEST_F(SettingsFile, SaveAsWritesTheWrittenFormAndRemembersThePath) {
   document.Clear();
   EXPECT_EQ(document.SaveAs(path), 1);
   EXPECT_EQ(std::filesystem::file_size(dir / "out.ini"), 0u);
-  EXPECT_EQ(FolderListing(), std::vector<std::string>{"out.ini"});
+  EXPECT_EQ(FolderListing(), std::set<std::string>{"out.ini"});
 }
 
 TEST_F(SettingsFile, SaveWithoutAPathWritesNothing) {
@@ -162,7 +154,7 @@ TEST_F(SettingsFile, FailedSaveLeavesTheFileAsItWasAndNoTemporaryFile) {
     platform::fault::FailAt(step, 1);
     EXPECT_EQ(document.Save(), 0);
     EXPECT_EQ(ReadBytes(dir / "soundlist.ini"), original);
-    EXPECT_EQ(FolderListing(), std::vector<std::string>{"soundlist.ini"});
+    EXPECT_EQ(FolderListing(), std::set<std::string>{"soundlist.ini"});
 
     platform::fault::Clear();
     EXPECT_EQ(document.Save(), 1);
@@ -172,7 +164,7 @@ TEST_F(SettingsFile, FailedSaveLeavesTheFileAsItWasAndNoTemporaryFile) {
     // A file that did not exist is not made by a failed save.
     platform::fault::FailAt(step, 1);
     EXPECT_EQ(document.SaveAs(ProductPath(dir / "new.ini")), 0);
-    EXPECT_EQ(FolderListing(), std::vector<std::string>{"soundlist.ini"});
+    EXPECT_EQ(FolderListing(), std::set<std::string>{"soundlist.ini"});
     platform::fault::Clear();
   }
 }

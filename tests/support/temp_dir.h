@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ std::string ProductPath(const std::filesystem::path& path);
 // Whole-file helpers for fixtures; they create missing parent folders when writing.
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& path);
+
+// The names of the entries directly in folder, files and folders alike: shows that an operation
+// left exactly the files it should, and no temporary file beside them. Empty for a missing folder.
+std::set<std::string> FileNames(const std::filesystem::path& folder);
 
 // Every file and folder under a folder, by relative path ("/" separators): a file's content, or
 // "<folder>". Two snapshots compare equal when nothing below the folder changed.

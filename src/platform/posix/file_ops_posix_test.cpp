@@ -18,13 +18,7 @@ using testing_support::WriteBytes;
 
 class FileOpsPosix : public testing::Test {
  protected:
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Listing() const { return testing_support::FileNames(m_dir.path()); }
 
   TempDir m_dir;
 };

@@ -31,13 +31,7 @@ class FileOpsWin32 : public testing::Test {
     SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
 
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dir / "flight")) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Listing() const { return testing_support::FileNames(m_dir / "flight"); }
 
   TempDir m_dir;
   std::string m_target;
