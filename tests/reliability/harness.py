@@ -11,7 +11,6 @@ import re
 import shutil
 import signal
 import stat
-import struct
 import subprocess
 import sys
 import tempfile
@@ -302,17 +301,22 @@ def as_bytes(text):
 # ---- The game's catalog archive ------------------------------------------------------------------
 
 
-def catalog(members, leading=b"\0" * 16):
-    """A well-formed catalog archive holding members [(name, data), ...]: the 28-byte prologue,
-    one directory record per member, then the members' data back to back."""
-    names = [as_bytes(name) + b"\0" for name, _ in members]
-    offset = 28 + sum(8 + len(name) for name in names)
-    directory = bytearray()
-    for name, (_, data) in zip(names, members):
-        directory += struct.pack("<II", offset, len(name)) + name
-        offset += len(data)
-    prologue = leading[:16].ljust(16, b"\0") + struct.pack("<iII", len(members), 0, 0)
-    return prologue + bytes(directory) + b"".join(data for _, data in members)
+def catalog(members):
+    """A well-formed catalog archive holding members [(name, data), ...] in that order, as the
+    tests' one catalog writer (SOUNDSETUP_MAKE_CATALOG, built from tests/tools) writes it."""
+    tool = os.environ.get("SOUNDSETUP_MAKE_CATALOG", "")
+    if not tool or not os.access(tool, os.X_OK):
+        print("SOUNDSETUP_MAKE_CATALOG does not name the catalog writer", file=sys.stderr)
+        sys.exit(2)
+    with tempfile.TemporaryDirectory(prefix="soundsetup-catalog-") as work:
+        output = os.path.join(work, "catalog")
+        command = [tool, output]
+        for number, (name, data) in enumerate(members):
+            path = os.path.join(work, "member%d" % number)
+            write_file(path, data)
+            command += [as_bytes(name), path]
+        subprocess.run(command, check=True)
+        return read_file(output)
 
 
 # ---- Installations, runs and snapshots -----------------------------------------------------------

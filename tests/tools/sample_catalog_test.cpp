@@ -6,7 +6,7 @@
 
 namespace {
 
-// Regenerate with: make_sample_catalog examples/sample-install/flight/flightdata.cat
+// Regenerate with: make_catalog examples/sample-install/flight/flightdata.cat
 TEST(SampleCatalog, CommittedArchiveIsWhatTheGeneratorWrites) {
   const std::string committed =
       testing_support::ReadBytes(std::filesystem::path(SOUNDSETUP_SOURCE_DIR) /
