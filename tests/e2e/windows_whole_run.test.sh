@@ -15,8 +15,6 @@ wine_gui_require_tools
 wine_gui_start_display || exit 1
 wine_gui_use_prefix whole_run || exit 1
 
-fixtures=$SOUNDSETUP_SOURCE/tests/e2e/fixtures/whole_run
-
 # run_yes DIR WHAT: starts the program in DIR, answers Yes with Return and closes the closing
 # message with Return.
 run_yes() {
@@ -37,27 +35,6 @@ run_yes() {
   rm -f "$dir/soundsetup.exe"
 }
 
-# compare_tree ACTUAL EXPECTED WHAT
-compare_tree() {
-  if [ "$(snapshot "$1")" != "$(snapshot "$2")" ]; then
-    fail "$3: the installation differs from $2"
-    diff -r "$2" "$1" >&2
-    diff <(snapshot "$2") <(snapshot "$1") >&2
-  fi
-}
-
-cases=0
-for fixture in "$fixtures"/*/; do
-  name=$(basename "$fixture")
-  install=$scratch/$name
-  cp -r "$fixture/before" "$install"
-  run_yes "$install" "$name"
-  compare_tree "$install" "$fixture/after" "$name"
-  run_yes "$install" "$name, second run"
-  compare_tree "$install" "$fixture/after" "$name, second run"
-  echo "ok: $name"
-  cases=$((cases + 1))
-done
-[ "$cases" -gt 0 ] || fail "no fixture installations under $fixtures"
+run_whole_run_fixtures run_yes
 
 finish

@@ -31,6 +31,37 @@ make_small_installation() {
   cp "$SOUNDSETUP_EXE" "$1/soundsetup"
 }
 
+# compare_tree ACTUAL EXPECTED WHAT: fails unless the folder ACTUAL holds exactly the files and
+# folders of EXPECTED, byte for byte and name for name, and shows the differences.
+compare_tree() {
+  if [ "$(snapshot "$1")" != "$(snapshot "$2")" ]; then
+    fail "$3: the installation differs from $2"
+    diff -r "$2" "$1" >&2 || true
+    diff <(snapshot "$2") <(snapshot "$1") >&2 || true
+  fi
+}
+
+# run_whole_run_fixtures RUN: for every fixture installation under fixtures/whole_run (<case>/before
+# as the player has it, <case>/after as a run must leave it), lays a copy in the scratch folder and
+# calls RUN DIR WHAT on it twice, comparing the installation with the expected tree after each: a
+# second run on the result must leave it as it is.
+run_whole_run_fixtures() {
+  local run=$1 fixtures=$SOUNDSETUP_SOURCE/tests/e2e/fixtures/whole_run
+  local cases=0 fixture name install
+  for fixture in "$fixtures"/*/; do
+    name=$(basename "$fixture")
+    install=$scratch/$name
+    cp -r "$fixture/before" "$install"
+    "$run" "$install" "$name"
+    compare_tree "$install" "$fixture/after" "$name"
+    "$run" "$install" "$name, second run"
+    compare_tree "$install" "$fixture/after" "$name, second run"
+    echo "ok: $name"
+    cases=$((cases + 1))
+  done
+  [ "$cases" -gt 0 ] || fail "no fixture installations under $fixtures"
+}
+
 expect_eq() {  # expect_eq ACTUAL EXPECTED WHAT
   if [ "$1" != "$2" ]; then
     fail "$3: expected [$2], got [$1]"
