@@ -20,17 +20,11 @@
 #include "settings/settings_document.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
+#include "soundsetup/sound_defaults.h"
 
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
-
-const char* const kParameters[][2] = {
-    {"Priority", "NORMAL"},     {"3DSound", "TRUE"},        {"DopplerEffect", "TRUE"},
-    {"Looped", "TRUE"},         {"NumBuffers", "4"},        {"MaxDist", "2000.00"},
-    {"MinDist", "150.00"},      {"InsideConeAngle", "300"}, {"OutsideConeAngle", "360"},
-    {"ConeOutsideVolume", "1"},
-};
 
 std::string ListKey(int index) {
   char key[32];
@@ -48,7 +42,7 @@ std::string SoundListBytes(int count) {
   }
   for (int i = 1; i <= count; ++i) {
     const std::string name(document.GetValue("SoundList", ListKey(i), "error"));
-    for (const auto& [key, value] : kParameters) document.SetValue(name, key, value);
+    WriteSoundDefaults(document, name);
   }
   return WriteSettings(document);
 }

@@ -20,18 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_document.h"
+#include "settings/settings_writer.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/sound_defaults.h"
 
 namespace {
 
 constexpr int kAircraft = 1000;
 constexpr int kStockSounds = 1500;
-
-const char* const kDefaults =
-    "Priority=NORMAL\r\n3DSound=TRUE\r\nDopplerEffect=TRUE\r\nLooped=TRUE\r\nNumBuffers=4\r\n"
-    "MaxDist=2000.00\r\nMinDist=150.00\r\nInsideConeAngle=300\r\nOutsideConeAngle=360\r\n"
-    "ConeOutsideVolume=1\r\n";
 
 // value in decimal, zero-padded to width digits.
 std::string Padded(int value, int width) {
@@ -44,7 +42,12 @@ std::string ListEntry(int index, const std::string& sound) {
   return "SoundFile" + Padded(index, 3) + "=" + sound + "\r\n";
 }
 
-std::string Section(const std::string& sound) { return "[" + sound + "]\r\n" + kDefaults + "\r\n"; }
+// A sound's section as the registration writes it: its ten default parameters.
+std::string Section(const std::string& sound) {
+  CSettingsDocument document;
+  WriteSoundDefaults(document, sound);
+  return WriteSettings(document);
+}
 
 void Write(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());
