@@ -2,6 +2,13 @@
 
 namespace platform {
 
+std::size_t CharacterLength(std::string_view text, std::size_t at) {
+  return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
+                 text[at + 1] != '\0'
+             ? 2
+             : 1;
+}
+
 std::ptrdiff_t FindText(std::string_view text, std::string_view needle, std::size_t start) {
   if (needle.empty() || start > text.size()) return -1;
   for (std::size_t i = start; i < text.size();) {

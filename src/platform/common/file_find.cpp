@@ -1,6 +1,7 @@
 #include "platform/file_find.h"
 
 #include "common/directory_search.h"
+#include "platform/code_page.h"
 
 CFileFind::CFileFind() = default;
 CFileFind::~CFileFind() { Close(); }
@@ -13,7 +14,11 @@ bool CFileFind::FindFile(const std::string& searchText) {
   m_search = std::move(search);
   m_hasAhead = true;
   std::string full = platform::FullPathName(searchText);
-  std::size_t cut = full.find_last_of("\\/");
+  // The last separator character; a trail byte 0x5C of a double-byte character is none.
+  std::size_t cut = std::string::npos;
+  for (std::size_t i = 0; i < full.size(); i += platform::CharacterLength(full, i)) {
+    if (full[i] == '\\' || full[i] == '/') cut = i;
+  }
   m_folder = cut == std::string::npos ? std::string() : full.substr(0, cut);
   return true;
 }

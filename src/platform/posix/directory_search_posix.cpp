@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/directory_search.h"
+#include "platform/code_page.h"
 #include "posix/windows_path.h"
 
 namespace platform {
@@ -55,15 +56,19 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
     if (!found) return nullptr;
     const std::string path = posix::Join(folder, *found);
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) return nullptr;
-    state->entries.push_back({*found, AttributesOf(path)});
+    std::optional<std::string> listed =
+        (*found == "." || *found == "..") ? found : posix::ListedName(*found);
+    if (!listed || ::lstat(path.c_str(), &info) != 0) return nullptr;
+    state->entries.push_back({*listed, AttributesOf(path)});
   } else {
     std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing) return nullptr;
     while (const dirent* entry = ::readdir(listing.get())) {
-      const std::string name = entry->d_name;
-      if (posix::IsWindowsName(name) && posix::MatchesPattern(name, pattern)) {
-        state->entries.push_back({name, AttributesOf(posix::Join(folder, name))});
+      const std::string disk = entry->d_name;
+      std::optional<std::string> name =
+          (disk == "." || disk == "..") ? disk : posix::ListedName(disk);
+      if (name && posix::MatchesPattern(*name, pattern)) {
+        state->entries.push_back({*name, AttributesOf(posix::Join(folder, disk))});
       }
     }
     std::sort(state->entries.begin(), state->entries.end(),
@@ -94,10 +99,17 @@ std::string FullPathName(const std::string& path) {
   // Windows form with single separators, as the system completes a path.
   std::string collapsed;
   collapsed.reserve(full.size());
-  for (char c : full) {
-    if (c == '/') c = '\\';
-    if (c == '\\' && !collapsed.empty() && collapsed.back() == '\\') continue;
-    collapsed += c;
+  bool afterSeparator = false;
+  for (std::size_t i = 0; i < full.size();) {
+    const std::size_t length = CharacterLength(full, i);
+    const bool separator = length == 1 && (full[i] == '\\' || full[i] == '/');
+    if (separator) {
+      if (!afterSeparator) collapsed += '\\';
+    } else {
+      collapsed.append(full, i, length);
+    }
+    afterSeparator = separator;
+    i += length;
   }
   return collapsed;
 }

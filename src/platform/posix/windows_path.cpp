@@ -3,48 +3,48 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
+
+#include "platform/code_page.h"
+#include "posix/ansi_code_page.h"
 
 namespace platform::posix {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Every element is a name some Windows folder could hold: none of the separators climbs out
-// through a name that holds one, and none of the fast paths below can reach such a name.
-bool AllWindowsNames(const SplitPath& split, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!IsWindowsName(split.elements[i])) return false;
-  }
-  return true;
+std::u16string Units(std::string_view codePageText) {
+  std::u16string units;
+  if (!AnsiCodePage().ToUtf16(codePageText, units)) units.clear();
+  return units;
 }
+
+char16_t Upper(char16_t unit) { return code_pages::UpperCaseUnit(unit); }
 
 bool Exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool MatchFrom(std::string_view name, std::string_view pattern) {
+bool MatchFrom(std::u16string_view name, std::u16string_view pattern) {
   // Iterative glob with one backtrack point: linear in practice, never recursive.
-  std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  std::size_t n = 0, p = 0, starP = std::u16string_view::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
+    if (p < pattern.size() && pattern[p] == u'*') {
       starP = p++;
       starN = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == u'?' || Upper(pattern[p]) == Upper(name[n]))) {
       ++p;
       ++n;
-    } else if (starP != std::string_view::npos) {
+    } else if (starP != std::u16string_view::npos) {
       p = starP + 1;
       n = ++starN;
     } else {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
   return p == pattern.size();
 }
 
@@ -52,39 +52,72 @@ bool MatchFrom(std::string_view name, std::string_view pattern) {
 
 SplitPath Split(std::string_view path) {
   SplitPath split;
-  split.absolute = !path.empty() && IsSeparator(path.front());
-  split.trailingSeparator = !path.empty() && IsSeparator(path.back());
-  std::size_t i = 0;
-  while (i < path.size()) {
-    while (i < path.size() && IsSeparator(path[i])) ++i;
-    std::size_t end = i;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    if (end > i) split.elements.emplace_back(path.substr(i, end - i));
-    i = end;
+  // Separators are found character by character: the trail byte 0x5C of a double-byte character
+  // separates nothing.
+  std::vector<std::size_t> starts;  // where each character begins
+  starts.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); i += CharacterLength(path, i)) starts.push_back(i);
+  const auto separatorAt = [&](std::size_t k) {
+    return CharacterLength(path, starts[k]) == 1 && IsSeparator(path[starts[k]]);
+  };
+  split.absolute = !starts.empty() && separatorAt(0);
+  split.trailingSeparator = !starts.empty() && separatorAt(starts.size() - 1);
+  std::size_t k = 0;
+  while (k < starts.size()) {
+    while (k < starts.size() && separatorAt(k)) ++k;
+    std::size_t end = k;
+    while (end < starts.size() && !separatorAt(end)) ++end;
+    if (end > k) {
+      const std::size_t to = end < starts.size() ? starts[end] : path.size();
+      split.elements.emplace_back(path.substr(starts[k], to - starts[k]));
+    }
+    k = end;
   }
   if (!split.trailingSeparator && !split.elements.empty()) {
     std::string& last = split.elements.back();
-    while (!last.empty() && last.back() == ' ') last.pop_back();
+    while (!last.empty() && last.back() == ' ' &&
+           (last.size() == 1 || CharacterLength(last, last.size() - 2) == 1)) {
+      last.pop_back();
+    }
     if (last.empty()) split.elements.pop_back();
   }
   return split;
 }
 
-bool IsWindowsName(std::string_view name) {
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 1 && byte <= 31) || c == '\\' || c == '<' || c == '>' || c == ':' || c == '"' ||
-        c == '|' || c == '?' || c == '*') {
+bool IsWindowsName(std::u16string_view name) {
+  for (const char16_t unit : name) {
+    if ((unit >= 1 && unit <= 31) || unit == u'\\' || unit == u'<' || unit == u'>' ||
+        unit == u':' || unit == u'"' || unit == u'|' || unit == u'?' || unit == u'*') {
       return false;
     }
   }
   return true;
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+std::optional<std::string> DiskName(std::string_view element) {
+  std::u16string units;
+  std::string disk;
+  if (!AnsiCodePage().ToUtf16(element, units) || !IsWindowsName(units) ||
+      !code_pages::Utf16ToUtf8(units, disk)) {
+    return std::nullopt;
+  }
+  return disk;
+}
+
+std::optional<std::string> ListedName(std::string_view diskName) {
+  std::u16string units;
+  std::string listed;
+  if (!code_pages::Utf8ToUtf16(diskName, units) || !IsWindowsName(units) ||
+      !AnsiCodePage().FromUtf16(units, listed)) {
+    return std::nullopt;
+  }
+  return listed;
+}
+
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    if (Upper(a[i]) != Upper(b[i])) return false;
   }
   return true;
 }
@@ -92,24 +125,22 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 bool ListingLess(std::string_view a, std::string_view b) {
   const auto rank = [](std::string_view name) { return name == "." ? 0 : name == ".." ? 1 : 2; };
   if (rank(a) != rank(b)) return rank(a) < rank(b);
-  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  const std::u16string unitsA = Units(a);
+  const std::u16string unitsB = Units(b);
+  const std::size_t common = std::min(unitsA.size(), unitsB.size());
   for (std::size_t i = 0; i < common; ++i) {
-    const auto ua = static_cast<unsigned char>(AsciiUpper(a[i]));
-    const auto ub = static_cast<unsigned char>(AsciiUpper(b[i]));
+    const char16_t ua = Upper(unitsA[i]);
+    const char16_t ub = Upper(unitsB[i]);
     if (ua != ub) return ua < ub;
   }
-  if (a.size() != b.size()) return a.size() < b.size();
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto ra = static_cast<unsigned char>(a[i]);
-    const auto rb = static_cast<unsigned char>(b[i]);
-    if (ra != rb) return ra < rb;
-  }
-  return false;
+  if (unitsA.size() != unitsB.size()) return unitsA.size() < unitsB.size();
+  if (unitsA != unitsB) return unitsA < unitsB;
+  return a < b;  // texts that do not convert: any fixed order
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   if (pattern == "*.*") return true;
-  return MatchFrom(name, pattern);
+  return MatchFrom(Units(name), Units(pattern));
 }
 
 std::string Join(const std::string& dir, std::string_view name) {
@@ -122,29 +153,41 @@ std::string Join(const std::string& dir, std::string_view name) {
 
 std::optional<std::string> FindEntry(const std::string& dir, std::string_view name) {
   if (name == "." || name == "..") return std::string(name);
-  if (!IsWindowsName(name)) return std::nullopt;
+  const std::optional<std::string> disk = DiskName(name);
+  if (!disk) return std::nullopt;
   // The exact name wins and costs one system call: the usual case.
-  if (Exists(Join(dir, name))) return std::string(name);
+  if (Exists(Join(dir, *disk))) return disk;
   std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.empty() ? "." : dir.c_str()),
                                               ::closedir);
   if (!listing) return std::nullopt;
+  std::u16string wanted;
+  code_pages::Utf8ToUtf16(*disk, wanted);
   std::optional<std::string> best;
+  std::optional<std::string> bestListed;
+  std::u16string units;
   while (const dirent* entry = ::readdir(listing.get())) {
-    std::string_view candidate(entry->d_name);
-    if (EqualIgnoringAsciiCase(candidate, name) && (!best || ListingLess(candidate, *best))) {
+    const std::string_view candidate(entry->d_name);
+    if (!code_pages::Utf8ToUtf16(candidate, units) || !EqualIgnoringCase(units, wanted)) continue;
+    // Only a name the game can see is reached.
+    std::optional<std::string> listed = ListedName(candidate);
+    if (listed && (!bestListed || ListingLess(*listed, *bestListed))) {
       best = std::string(candidate);
+      bestListed = std::move(listed);
     }
   }
   return best;
 }
 
 std::optional<std::string> WalkElements(const SplitPath& split, std::size_t count) {
-  if (!AllWindowsNames(split, count)) return std::nullopt;
   std::string current = split.absolute ? "/" : "";
   // When every element exists under its exact name, the walk would take each of them as written:
   // one system call settles the usual case.
   std::string exact = current;
-  for (std::size_t i = 0; i < count; ++i) exact = Join(exact, split.elements[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::optional<std::string> disk = DiskName(split.elements[i]);
+    if (!disk) return std::nullopt;
+    exact = Join(exact, *disk);
+  }
   struct stat info;
   if (count > 0 && ::lstat(exact.c_str(), &info) == 0) return exact;
   for (std::size_t i = 0; i < count; ++i) {
@@ -174,11 +217,12 @@ std::optional<std::string> ResolveForCreate(std::string_view path) {
   const SplitPath split = Split(path);
   if (split.trailingSeparator || split.elements.empty()) return std::nullopt;
   const std::string& name = split.elements.back();
-  if (name == "." || name == ".." || !IsWindowsName(name)) return std::nullopt;
+  const std::optional<std::string> disk = DiskName(name);
+  if (name == "." || name == ".." || !disk) return std::nullopt;
   std::optional<std::string> folder = WalkElements(split, split.elements.size() - 1);
   if (!folder) return std::nullopt;
   std::optional<std::string> existing = FindEntry(*folder, name);
-  return Join(*folder, existing ? *existing : name);
+  return Join(*folder, existing ? *existing : *disk);
 }
 
 }  // namespace platform::posix

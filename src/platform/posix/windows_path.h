@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
-// Windows path rules on a POSIX file system. Paths arrive in Windows form: "\" and "/" both
-// separate, a run of separators counts as one, a blank at the end of the last element is dropped,
-// and every element is looked up without regard to ASCII letter case: an entry with exactly the
-// element's name wins, otherwise the first case-insensitive match in listing order.
+// Windows path rules on a POSIX file system. Paths arrive in Windows form, in the ANSI code page:
+// "\" and "/" both separate (a trail byte 0x5C of a double-byte character does not), a run of
+// separators counts as one, a blank at the end of the last element is dropped, and every element,
+// converted to UTF-8 for the disk, is looked up as Windows looks it up: an entry with exactly the
+// element's name wins, otherwise the first match without regard to case in listing order.
 namespace platform::posix {
 
 struct SplitPath {
@@ -19,23 +20,37 @@ struct SplitPath {
 
 SplitPath Split(std::string_view path);
 
-// True for a name that a Windows folder can hold: no "\\", none of < > : " | ? *, no byte 1 to 31.
-// Other names on the disk are invisible: no listing shows them and no path element reaches them,
-// so that a name such as x\..\..\victim, unpacked from an archive, never turns into a way out.
-bool IsWindowsName(std::string_view name);
+// True for a name (UTF-16) that a Windows folder can hold: no "\\", none of < > : " | ? *, no byte
+// 1 to 31. Other names on the disk are invisible: no listing shows them and no path element reaches
+// them, so that a name such as x\..\..\victim, unpacked from an archive, never turns into a way
+// out.
+bool IsWindowsName(std::u16string_view name);
 
-// ASCII letters compared without case; every other byte only matches itself.
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+// The name on the disk (UTF-8) of a path element in the ANSI code page; none for an element
+// that does not convert or that no Windows folder can hold.
+std::optional<std::string> DiskName(std::string_view element);
 
-// The listing order of a folder: names compared byte-wise with ASCII letters upper-cased, ties
-// broken by the raw bytes (the order the game's own file system lists). "." and ".." come first.
+// The name the game sees (ANSI code page) for a name on the disk; none for a name that is not
+// UTF-8, that the code page cannot write (no nearest character stands in), or that no Windows
+// folder can hold: such names are invisible.
+std::optional<std::string> ListedName(std::string_view diskName);
+
+// UTF-16 texts compared as Windows compares file names: each unit by its simple upper case.
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
+
+// The listing order of a folder, on names the game sees: "." and ".." first, then by the
+// upper-cased UTF-16 units, a shorter name first, ties by the units themselves (the order Wine
+// lists a folder in, and that of the game's own file system for ASCII names).
 bool ListingLess(std::string_view a, std::string_view b);
 
-// Windows wildcard matching of one name: "*" any run, "?" any one byte, letters without case;
+// Windows wildcard matching of one name the game sees: "*" any run, "?" any one character,
+// letters without case as in EqualIgnoringCase;
 // "*.*" matches every name, with or without a dot.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
-// The name of the entry of the POSIX folder dir that the element name reaches, or none.
+// The name on the disk of the entry of the POSIX folder dir that the element name (ANSI code
+// page) reaches: the exact name, else the first name equal without regard to case in listing
+// order; or none.
 std::optional<std::string> FindEntry(const std::string& dir, std::string_view name);
 
 // The POSIX folder reached from the start (the root, or the working folder) through the first count

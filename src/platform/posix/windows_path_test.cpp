@@ -12,6 +12,7 @@
 #include "platform/file_find.h"
 #include "platform/file_ops.h"
 #include "platform/module_path.h"
+#include "posix/ansi_code_page.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -169,11 +170,76 @@ TEST_F(WindowsPathRules, NamesNoWindowsFolderCanHoldAreInvisible) {
     EXPECT_FALSE(platform::ReplaceFileContents(at + "Clean\\" + name, "x"));
     EXPECT_EQ(FilesIn(scratch / "Clean"), (std::vector<std::string>{"Clean.ini"}));
   }
-  // The names around them stay reachable, bytes 128 and up included.
-  for (const std::string name : {"a b", "a.b", "[x]=y", "a'b", "~", "caf\xC3\xA9"}) {
+  // The names around them stay reachable.
+  for (const std::string name : {"a b", "a.b", "[x]=y", "a'b", "~"}) {
     WriteBytes(dir / ("OBJECTS/aircraft/" + name), name);
     EXPECT_EQ(ReadThroughLayer(folder + name), name);
   }
+}
+
+// The game's names are bytes of the ANSI code page; the disk's are UTF-8.
+class CodePageNames : public WindowsPathRules {
+ protected:
+  ~CodePageNames() override { platform::posix::UseAnsiCodePageForTesting(0); }
+  std::string Aircraft() const { return Root() + "\\OBJECTS\\aircraft\\"; }
+};
+
+TEST_F(CodePageNames, ReachUtf8NamesThroughTheCodePageWithWindowsCaseRules) {
+  platform::posix::UseAnsiCodePageForTesting(1252);
+  WriteBytes(dir /
+                 "OBJECTS/aircraft/\xC3\x89"
+                 "clair/\xC3\xA9"
+                 "clair.ini",
+             "eclair");
+  WriteBytes(dir /
+                 "OBJECTS/aircraft/\xC3\x89"
+                 "clair/donn\xC3\xA9\x65s.dat",
+             "data");
+  EXPECT_EQ(ReadThroughLayer(Aircraft() + "\xC9\x63lair\\\xC9\x63lair.ini"), "eclair");
+  EXPECT_EQ(ReadThroughLayer(Aircraft() + "\xE9\x63LAIR\\DONN\xC9\x45S.DAT"), "data");
+  EXPECT_EQ(List(Aircraft() + "\xC9\x63lair\\*.ini"),
+            (std::vector<std::string>{"\xE9\x63lair.ini"}));
+  // A created file takes the name as written, in UTF-8 on the disk.
+  ASSERT_TRUE(platform::ReplaceFileContents(Aircraft() + "\xC9\x63lair\\\xD8rn.ini", "new"));
+  EXPECT_EQ(ReadBytes(dir / "OBJECTS/aircraft/\xC3\x89"
+                            "clair/\xC3\x98rn.ini"),
+            "new");
+
+  platform::posix::UseAnsiCodePageForTesting(1251);
+  WriteBytes(dir / "OBJECTS/aircraft/\xD0\x96\xD1\x83\xD0\xBA/x.ini", "zhuk");  // Жук
+  EXPECT_EQ(ReadThroughLayer(Aircraft() + "\xE6\xF3\xEA\\x.ini"), "zhuk");      // жук
+}
+
+TEST_F(CodePageNames, ListInWinesOrderAndHideNamesTheCodePageCannotWrite) {
+  platform::posix::UseAnsiCodePageForTesting(1252);
+  TempDir scratch;
+  for (const char* name :
+       {"\xC3\x9C\x62\x65r", "Zulu", "\xC3\x89\x63lair", "alpha", "\xC3\xA9\x62\xC3\xA8ne",
+        "\xC3\x98rn", "\xD0\x96", "caf\xE9", "\xC3\x28"}) {
+    fs::create_directories(scratch / name);
+  }
+  // Жук cannot be written in 1252, and the last two are not UTF-8: the game never sees them.
+  EXPECT_EQ(List(ProductPath(scratch.path()) + "\\*"),
+            (std::vector<std::string>{".", "..", "alpha", "Zulu", "\xE9\x62\xE8ne", "\xC9\x63lair",
+                                      "\xD8rn", "\xDC\x62\x65r"}));
+  EXPECT_EQ(ReadThroughLayer(ProductPath(scratch.path()) + "\\caf\xE9"), "<not opened>");
+}
+
+TEST_F(CodePageNames, DoubleByteNamesKeepTheirTrailBackslash) {
+  platform::posix::UseAnsiCodePageForTesting(932);
+  const std::string kanji = "\x95\x5C";  // 表, U+8868
+  WriteBytes(dir / "OBJECTS/aircraft/X/\xE8\xA1\xA8", "jet");
+  EXPECT_EQ(ReadThroughLayer(Aircraft() + "X\\" + kanji), "jet");
+  EXPECT_EQ(List(Aircraft() + "X\\" + kanji), (std::vector<std::string>{kanji}));
+  EXPECT_EQ(List(Aircraft() + "X\\*"), (std::vector<std::string>{".", "..", kanji}));
+  CFileFind find;
+  ASSERT_TRUE(find.FindFile(Aircraft() + "X\\" + kanji));
+  find.FindNextFile();
+  EXPECT_EQ(find.GetFilePath(), Aircraft() + "X\\" + kanji);
+  EXPECT_TRUE(platform::RemoveFile(Aircraft() + "x\\" + kanji));
+  EXPECT_FALSE(fs::exists(dir / "OBJECTS/aircraft/X/\xE8\xA1\xA8"));
+  // A lead byte without its trail byte names nothing.
+  EXPECT_EQ(ReadThroughLayer(Aircraft() + "X\\\x95"), "<not opened>");
 }
 
 TEST_F(WindowsPathRules, FollowALinkedFolderLikeAJunction) {

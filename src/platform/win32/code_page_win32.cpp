@@ -33,6 +33,8 @@ bool ToWide(std::string_view text, std::wstring& wide) {
 
 }  // namespace
 
+unsigned AnsiCodePageNumber() { return GetACP(); }
+
 bool IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 std::string UpperCase(std::string_view text) {

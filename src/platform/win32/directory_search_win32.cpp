@@ -5,6 +5,7 @@
 #undef FindNextFile
 
 #include "common/directory_search.h"
+#include "platform/code_page.h"
 
 namespace platform {
 
@@ -26,7 +27,13 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
   // The search names an entry; a text ending with a separator names none. A text that does not
   // fit the system's path buffer is refused as Windows refuses it, whatever Wine would allow.
   if (searchText.empty() || searchText.size() >= MAX_PATH) return nullptr;
-  if (searchText.back() == '\\' || searchText.back() == '/') return nullptr;
+  // The last character, not the last byte: the kanji 0x95 0x5C ends with no separator.
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < searchText.size(); i += CharacterLength(searchText, i)) last = i;
+  if (CharacterLength(searchText, last) == 1 &&
+      (searchText[last] == '\\' || searchText[last] == '/')) {
+    return nullptr;
+  }
   WIN32_FIND_DATAA data;
   HANDLE handle = FindFirstFileA(searchText.c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;

@@ -4,13 +4,23 @@
 #include <string>
 #include <string_view>
 
-// Services of the system's ANSI code page. On POSIX the code page is single-byte and
-// ASCII-compatible, and only ASCII letters have cases; on Windows it is the system's own,
-// double-byte code pages included.
+// Services of the system's ANSI code page, double-byte code pages included: on Windows the
+// system's own; on POSIX the one Wine would give the game in the player's locale, with Windows'
+// conversion and case rules.
 namespace platform {
+
+// The number of the ANSI code page (1252, 932, ...).
+unsigned AnsiCodePageNumber();
 
 // True when byte starts a double-byte character of the code page.
 bool IsLeadByte(unsigned char byte);
+
+// The length in bytes of the character that starts at text[at]: 2 for a lead byte followed by a
+// byte other than NUL, else 1. This is how Windows steps through code-page text (CharNext): a lead
+// byte at the end of the text or before a NUL is a character of its own. Every scan of code-page
+// text for a separator or another ASCII character steps by it, so that a trail byte (0x5C in
+// the kanji 0x95 0x5C) never counts as that character. REQUIRES: at < text.size().
+std::size_t CharacterLength(std::string_view text, std::size_t at);
 
 // The position of the first occurrence of needle in text at or after start, stepping through text
 // character by character from start, so that an occurrence never begins at the second byte of a

@@ -1,7 +1,3 @@
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,7 +12,7 @@ namespace {
 TEST(DoubleByteRun, HasTheCodePageAsked) {
   const char* expected = std::getenv("SOUNDSETUP_EXPECT_CODE_PAGE");
   if (expected == nullptr) GTEST_SKIP() << "no code page asked for in this run";
-  ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)))
+  ASSERT_EQ(platform::AnsiCodePageNumber(), static_cast<unsigned>(std::atoi(expected)))
       << "the run did not get the ANSI code page it asked for: check the locale given to Wine";
   EXPECT_TRUE(platform::IsLeadByte(0x81));
 }
@@ -64,9 +60,10 @@ TEST_F(CodePageDoubleByte, ComparesIgnoringCaseAfterConversion) {
   EXPECT_FALSE(platform::EqualIgnoringCaseLocale("", "a"));
 }
 
-// The default code page of a Wine prefix in the C locale: letters beyond ASCII have cases too.
+// The code page of the C locale, on Windows (a Wine prefix's default) as on Linux: letters beyond
+// ASCII have cases too.
 TEST(CodePageWestern, MapsLettersBeyondAscii) {
-  if (GetACP() != 1252) GTEST_SKIP() << "the code page is not 1252";
+  if (platform::AnsiCodePageNumber() != 1252) GTEST_SKIP() << "the code page is not 1252";
   EXPECT_FALSE(platform::IsLeadByte(0x81));
   EXPECT_EQ(platform::UpperCase("caf\xE9.ini"), "CAF\xC9.INI");
   EXPECT_TRUE(platform::EqualIgnoringCaseLocale("caf\xE9", "CAF\xC9"));
