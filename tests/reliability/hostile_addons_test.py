@@ -210,9 +210,9 @@ def junk_catalog_only(w, seed):
     w.registered = []
 
 
-# Names that no Windows folder can hold: the tool never sees them.
+# Names that no Windows folder can hold, and names that are not UTF-8: the tool never sees them.
 INVISIBLE = [b"back\\slash", b"*", b"?", b"a:b", b"a<b", b"a>b", b'a"b', b"a|b", b"tab\tname",
-             b"\x01", b"\x1f"]
+             b"\x01", b"\x1f", b"caf\xe9"]
 
 
 def folder_names(w):
@@ -220,7 +220,7 @@ def folder_names(w):
     # are registered like any other; names no Windows folder can hold are passed over.
     aircraft = os.fsencode(os.path.join(w.root, "Objects", "Aircraft"))
     for i, name in enumerate([b"...", b"trailing blank ", b" ", b"CON", b"-", b"n" * 250,
-                              b"caf\xe9", b"[x]=y"] + INVISIBLE):
+                              b"caf\xc3\xa9", b"[x]=y"] + INVISIBLE):
         path = os.path.join(aircraft, name)
         os.makedirs(path)
         h.write_file(os.path.join(path, name + b".ini"),
