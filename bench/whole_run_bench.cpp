@@ -206,8 +206,10 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
 
     installation.ResetList();
     start = std::chrono::steady_clock::now();
-    ScanAircraftFolders(
-        root, [&root](const std::string& folderPath) { RegisterAircraftSounds(root, folderPath); });
+    CSettingsDocument soundList;
+    ScanAircraftFolders(root, [&root, &soundList](const std::string& folderPath) {
+      RegisterAircraftSounds(root, folderPath, soundList);
+    });
     const double run = Seconds(std::chrono::steady_clock::now() - start);
 
     // Both must have written lists of the same size, the run's holding every new sound.

@@ -3,7 +3,8 @@
 // one character at a time and scans lists in creation order, each record found again by its own
 // name through the indexes, no two names of one list that match, every section with an entry,
 // every stored text cut at its NUL and NUL-terminated, the same result and content through Load,
-// and a save that writes exactly the written form.
+// and a save that writes exactly the written form. A document changed after its load and reloaded
+// from its own written form is what a fresh load of that form gives.
 #include <unistd.h>
 
 #include <cstddef>
@@ -267,5 +268,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CSettingsDocument reread;
   ReadSettings(written, reread);
   CheckDocument(reread);
+
+  // What follows the first 0x1A (which ends what a load reads) is a list of changes, each
+  // "section\x1ekey\x1evalue" and separated by \x1f; a change without a value makes only the
+  // section. Made to the loaded document, then the document is reloaded from its own written
+  // form: that must give what a fresh load of the form gives, and a document that says every text
+  // reads back must be exactly that.
+  const std::size_t end = bytes.find('\x1a');
+  std::string_view changes = end == std::string_view::npos ? "" : bytes.substr(end + 1);
+  while (!changes.empty()) {
+    const std::size_t next = changes.find('\x1f');
+    const std::string_view change = changes.substr(0, next);
+    changes = next == std::string_view::npos ? "" : changes.substr(next + 1);
+    const std::size_t first = change.find('\x1e');
+    const std::size_t second =
+        first == std::string_view::npos ? first : change.find('\x1e', first + 1);
+    if (second == std::string_view::npos) {
+      loaded.FindOrCreateSection(change.substr(0, first));
+    } else {
+      loaded.SetValue(change.substr(0, first), change.substr(first + 1, second - first - 1),
+                      change.substr(second + 1));
+    }
+  }
+  const std::string before = ContentsText(loaded);
+  const bool readsBack = !loaded.MayNotReadBack();
+  const std::filesystem::path own = WorkFolder() / "own.ini";
+  Require(loaded.SaveAs(ProductPath(own)) == 1, "save of the changed document failed");
+  CSettingsDocument fresh;
+  const int freshResult = fresh.Load(ProductPath(own));
+  if (readsBack) {
+    Require(freshResult == 1 && ContentsText(fresh) == before,
+            "a document that says it reads back does not");
+  }
+  Require(loaded.Reload(ProductPath(own)) == freshResult, "Reload and Load disagree on the result");
+  Require(ContentsText(loaded) == ContentsText(fresh), "Reload and Load disagree");
+  CheckDocument(loaded);
+  // A file that is no longer the written form is loaded afresh.
+  Require(
+      loaded.Reload(ProductPath(file)) == result && ContentsText(loaded) == ContentsText(inMemory),
+      "Reload of another file is no fresh load");
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "paths/install_root.h"
 #include "platform/message_box.h"
+#include "settings/settings_document.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
 #include "soundsetup/sound_list_provisioning.h"
@@ -49,12 +50,17 @@ void CSoundSetupApp::ProvisionSoundList() {
 void CSoundSetupApp::ScanAircraftFolders() {
   std::string root;
   GetInstallRoot(root);
-  ::ScanAircraftFolders(
-      root, [this](const std::string& folderPath) { RegisterAircraftSounds(folderPath); });
+  // The sound list as the aircraft before left it, for the next one to use again while the file
+  // holds exactly that.
+  CSettingsDocument soundList;
+  ::ScanAircraftFolders(root, [this, &soundList](const std::string& folderPath) {
+    RegisterAircraftSounds(folderPath, soundList);
+  });
 }
 
-void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath) {
+void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath,
+                                            CSettingsDocument& soundList) {
   std::string root;
   GetInstallRoot(root);
-  ::RegisterAircraftSounds(root, folderPath);
+  ::RegisterAircraftSounds(root, folderPath, soundList);
 }

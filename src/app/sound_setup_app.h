@@ -4,6 +4,8 @@
 
 #include "platform/win_app.h"
 
+class CSettingsDocument;
+
 // The application: one confirmed run registers the sounds of every installed aircraft in the game's
 // 3D sound list. It holds no data: the phases are members only because the application class is
 // where the run starts, and each hands the installation root to the phase of the same name.
@@ -23,8 +25,9 @@ class CSoundSetupApp : public CWinApp {
   void ProvisionSoundList();
   // Phase 2: hands every folder under Objects\Aircraft\ to RegisterAircraftSounds.
   void ScanAircraftFolders();
-  // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash.
-  void RegisterAircraftSounds(const std::string& folderPath);
+  // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash;
+  // soundList is the sound list as the aircraft before left it.
+  void RegisterAircraftSounds(const std::string& folderPath, CSettingsDocument& soundList);
 };
 
 // The question asked before anything is read or written, and the closing message.

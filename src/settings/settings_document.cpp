@@ -58,6 +58,25 @@ std::size_t Finish(std::uint64_t hash) {
   return static_cast<std::size_t>(hash);
 }
 
+// Whether a text handed in reads back as itself from the written form: as a section name (its
+// header ends at the first ']'), a value (trimmed of blanks at either end) or a key (a value that
+// also holds no '=' and ends in no byte that could lead a double-byte character and so take the
+// '=' after it). None may hold a line end or the 0x1A that ends a file.
+bool BreaksLines(std::string_view text) {
+  return text.find_first_of("\r\n\x1a") != std::string_view::npos;
+}
+bool NameReadsBack(std::string_view name) {
+  return !BreaksLines(name) && name.find(']') == std::string_view::npos;
+}
+bool ValueReadsBack(std::string_view value) {
+  return value.empty() || (!BreaksLines(value) && !settings_text::IsBlank(value.front()) &&
+                           !settings_text::IsBlank(value.back()));
+}
+bool KeyReadsBack(std::string_view key) {
+  return key.empty() || (ValueReadsBack(key) && key.find('=') == std::string_view::npos &&
+                         static_cast<unsigned char>(key.back()) < 0x80);
+}
+
 // One of 64 bits, the same for two names that match: it depends on the length and on the first
 // two bytes with ASCII letters folded, as far as they are single-byte characters (two names
 // that match have a byte of 0x80 or above at the same places up to their first such byte).
@@ -346,6 +365,8 @@ class CSettingsDocument::Storage {
   // The section found last. Entries come in runs of one section, so this spares most section
   // lookups a hash; any section found stays the first match, since no two sections match.
   SectionNode* lastSection = nullptr;
+  // Set when a text that may not read back as itself is stored, or a section without entries made.
+  bool mayNotReadBack = false;
   // About the size of the written form: what each section, entry and value added when it came,
   // and what a value grew by when it was set again.
   std::size_t writtenBound = 0;
@@ -410,6 +431,7 @@ class CSettingsDocument::Storage {
     sections.Clear();
     entries.Clear();
     lastSection = nullptr;
+    mayNotReadBack = false;
     writtenBound = 0;
     for (Block& block : m_blocks) {
       if (IsKeptSize(block.size)) KeptBlocks().Give(std::move(block.bytes), block.size);
@@ -500,6 +522,8 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
       HashName(name, 0),
       [name](const SectionNode& node) { return SettingsNamesMatch(node.record.name, name); },
       [this, name, nameIsHeld] {
+        // A name read from a file reads back as itself.
+        if (!nameIsHeld && !NameReadsBack(name)) m_storage->mayNotReadBack = true;
         m_storage->writtenBound += kWrittenSectionBytes + name.size();
         SectionNode* node = m_storage->NewNode(
             SectionNode{{SettingsSection{m_storage->Keep(name, nameIsHeld), {}}, nullptr},
@@ -517,6 +541,7 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
 CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, std::string_view key,
                                                           bool keyIsHeld) {
   auto make = [this, owner, key, keyIsHeld] {
+    if (!keyIsHeld && !KeyReadsBack(key)) m_storage->mayNotReadBack = true;
     m_storage->writtenBound += kWrittenEntryBytes + key.size();
     EntryNode* node = m_storage->NewNode(
         EntryNode{{SettingsEntry{m_storage->Keep(key, keyIsHeld), kEmptyText}, nullptr}, owner, 0});
@@ -545,6 +570,7 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, st
 }
 
 void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
+  if (!ValueReadsBack(value)) m_storage->mayNotReadBack = true;
   if (value.size() > entry.record.value.size()) {
     m_storage->writtenBound += value.size() - entry.record.value.size();
   }
@@ -627,6 +653,10 @@ void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const Hel
   m_storage->writtenBound += written;
 }
 
+bool CSettingsDocument::MayNotReadBack() const { return m_storage->mayNotReadBack; }
+
+void CSettingsDocument::MarkMayNotReadBack() { m_storage->mayNotReadBack = true; }
+
 std::size_t CSettingsDocument::WrittenSizeBound() const { return m_storage->writtenBound; }
 
 void CSettingsDocument::Clear() {
@@ -646,7 +676,10 @@ const SettingsEntry* CSettingsDocument::FindEntry(std::string_view section,
 }
 
 const SettingsEntryList& CSettingsDocument::FindOrCreateSection(std::string_view section) {
-  return SectionFor(CutAtNul(section))->record.entries;
+  const SettingsEntryList& entries = SectionFor(CutAtNul(section))->record.entries;
+  // Written, a section without entries is a header alone, which makes no section when read.
+  if (entries.empty()) m_storage->mayNotReadBack = true;
+  return entries;
 }
 
 const SettingsEntry& CSettingsDocument::FindOrCreateEntry(std::string_view section,

@@ -115,11 +115,17 @@ class CSettingsDocument {
   // header's ']' or a lone CR, or when reading it fails. Once the file is open the path is
   // remembered for Save, and what was read before a failure stays in the document.
   int Load(std::string_view path);
+  // What Clear and then Load(path) give; but when that is what the document holds already (the
+  // file holds exactly its written form, and every text in it reads back as itself), the
+  // document is kept as it is and only the path remembered. The file is read either way: it is
+  // the only source of truth.
+  int Reload(std::string_view path);
   // SaveAs with the remembered path.
   int Save();
   // Remembers path, then replaces that file's content with the document in the written form,
-  // all or nothing: on failure the file is left as it was. 1 on success, 0 on failure (also for
-  // an empty path).
+  // all or nothing: on failure the file is left as it was. A file that holds exactly the written
+  // form already is left untouched (its time and identity too). 1 on success, 0 on failure (also
+  // for an empty path).
   int SaveAs(std::string_view path);
 
   // The stored value of key in section, or def itself (cut at its first NUL) when there is none;
@@ -145,6 +151,10 @@ class CSettingsDocument {
   const SettingsEntry& FindOrCreateEntry(std::string_view section, std::string_view key);
 
   const SettingsSectionList& GetSections() const { return m_sections; }
+  // False when every text stored since the document was last cleared reads back as itself from
+  // the written form, and every section holds an entry (a header alone makes no section): a load
+  // of the written form then gives exactly this document. True may also mean that it does.
+  bool MayNotReadBack() const;
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
 
@@ -186,6 +196,8 @@ class CSettingsDocument {
   // SetValue for each of count entries in turn, under sectionName (a text in a read buffer, cut
   // at its NUL).
   void StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries, std::size_t count);
+  // For the reader: a text it stored may not read back as itself.
+  void MarkMayNotReadBack();
   // About the size of the written form, for the writer to reserve.
   std::size_t WrittenSizeBound() const;
 

@@ -22,6 +22,27 @@ constexpr std::size_t kReadChunk = 1024 * 1024;
 // Room beyond the known length, so that the read that finds the end needs no larger buffer.
 constexpr std::size_t kEndCheckRoom = 4096;
 
+// True when the file at path holds exactly the written form of document, not a byte more or less.
+// The written form is made a piece at a time and compared with the file as it comes, so neither
+// is ever held whole.
+bool FileHoldsWrittenForm(const std::string& path, const CSettingsDocument& document) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
+  std::string fileBytes;
+  const bool same = WriteSettingsInPieces(document, [&file, &fileBytes](std::string_view piece) {
+    if (fileBytes.size() < piece.size()) fileBytes.resize(piece.size());
+    std::size_t got = 0;
+    while (got < piece.size()) {
+      const std::int64_t count = file.Read(fileBytes.data() + got, piece.size() - got);
+      if (count <= 0) return false;
+      got += static_cast<std::size_t>(count);
+    }
+    return std::memcmp(fileBytes.data(), piece.data(), piece.size()) == 0;
+  });
+  char after;
+  return same && file.Read(&after, 1) == 0;
+}
+
 }  // namespace
 
 int CSettingsDocument::Load(std::string_view path) {
@@ -34,6 +55,8 @@ int CSettingsDocument::Load(std::string_view path) {
     m_path = name;
     return LoadOpenFile(file);
   } catch (const std::bad_alloc&) {
+    // Cut short anywhere, even between a section and its first entry.
+    MarkMayNotReadBack();
     return 0;
   }
 }
@@ -80,11 +103,26 @@ int CSettingsDocument::LoadOpenFile(CFile& file) {
   return readToEnd ? result : 0;
 }
 
+int CSettingsDocument::Reload(std::string_view path) {
+  try {
+    const std::string name(settings_text::CutAtNul(path));
+    if (!MayNotReadBack() && FileHoldsWrittenForm(name, *this)) {
+      m_path = name;
+      return 1;
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  Clear();
+  return Load(path);
+}
+
 int CSettingsDocument::Save() {
   if (m_path.empty()) return 0;
   // The written form is as large as the file it becomes: without room for it the save fails and
   // the file stays as it was.
   try {
+    // A file that holds the written form already keeps its bytes, its time and its identity.
+    if (FileHoldsWrittenForm(m_path, *this)) return 1;
     return platform::ReplaceFileContents(m_path, WriteSettings(*this)) ? 1 : 0;
   } catch (const std::bad_alloc&) {
     return 0;

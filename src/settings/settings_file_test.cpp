@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/fault_injection.h"
 #include "settings/settings_contents_for_test.h"
 #include "settings/settings_document.h"
+#include "settings/settings_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -166,6 +170,96 @@ TEST_F(SettingsFile, FailedSaveLeavesTheFileAsItWasAndNoTemporaryFile) {
     EXPECT_EQ(document.SaveAs(ProductPath(dir / "new.ini")), 0);
     EXPECT_EQ(FolderListing(), std::set<std::string>{"soundlist.ini"});
     platform::fault::Clear();
+  }
+}
+
+// A file whose bytes are exactly the written form is not written again: it keeps its time (and
+// so its identity). Any other content is replaced.
+TEST_F(SettingsFile, SaveLeavesAFileThatHoldsTheWrittenFormUntouched) {
+  CSettingsDocument document;
+  document.SetValue("SoundList", "SoundFile001", "f16_engine.wav");
+  document.SetValue("f16_engine.wav", "Priority", "NORMAL");
+  const std::string written = WriteSettings(document);
+  std::string otherByte = written;
+  otherByte[written.size() / 2] ^= 0x20;
+  const struct Case {
+    const char* what;
+    std::string before;
+    bool rewritten;
+  } cases[] = {
+      {"exactly the written form", written, false},
+      {"a byte more", written + "x", true},
+      {"a byte less", written.substr(0, written.size() - 1), true},
+      {"one byte other", otherByte, true},
+      {"an empty file", "", true},
+  };
+  const std::filesystem::path file = dir / "soundlist.ini";
+  for (const Case& c : cases) {
+    WriteBytes(file, c.before);
+    const auto yesterday = std::filesystem::last_write_time(file) - std::chrono::hours(24);
+    std::filesystem::last_write_time(file, yesterday);
+    EXPECT_EQ(document.SaveAs(ProductPath(file)), 1) << c.what;
+    EXPECT_EQ(ReadBytes(file), written) << c.what;
+    EXPECT_EQ(std::filesystem::last_write_time(file) != yesterday, c.rewritten) << c.what;
+  }
+  // A missing file is made.
+  std::filesystem::remove(file);
+  EXPECT_EQ(document.Save(), 1);
+  EXPECT_EQ(ReadBytes(file), written);
+}
+
+// Reload gives what Clear and Load give, from whatever the file holds; the document is kept as it
+// is (its texts where they were) only when the file holds its written form and every text reads
+// back as itself.
+TEST_F(SettingsFile, ReloadGivesWhatAFreshLoadGives) {
+  const std::filesystem::path file = dir / "soundlist.ini";
+  const std::string path = ProductPath(file);
+  const struct Case {
+    const char* what;
+    std::string before;  // the file that the document is loaded from, then saved to
+    std::vector<std::array<std::string, 3>> changes;  // set after the load
+    bool makeEmptySection;
+    std::string appended;  // by another program after the save
+    bool kept;
+  } cases[] = {
+      {"the written form, unchanged", "[S]\r\nk=v\r\n", {{"S", "k2", "v2"}}, false, "", true},
+      {"changed by another program", "[S]\r\nk=v\r\n", {}, false, "x=y\r\n", false},
+      {"a value with blanks kept before a NUL",
+       std::string("[S]\r\nk=A \0junk\r\n", 16),
+       {},
+       false,
+       "",
+       false},
+      {"a value set with blanks at its ends",
+       "[S]\r\nk=v\r\n",
+       {{"S", "k", " v "}},
+       false,
+       "",
+       false},
+      {"a key set with a blank before it", "[S]\r\nk=v\r\n", {{"S", " k", "v"}}, false, "", false},
+      {"a key set with an '='", "[S]\r\nk=v\r\n", {{"S", "a=b", "v"}}, false, "", false},
+      {"a section name set with a ']'", "[S]\r\nk=v\r\n", {{"a]b", "k", "v"}}, false, "", false},
+      {"a value set with a line end", "[S]\r\nk=v\r\n", {{"S", "k", "a\r\nb=c"}}, false, "", false},
+      {"a section without entries", "[S]\r\nk=v\r\n", {}, true, "", false},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(file, c.before);
+    CSettingsDocument document;
+    ASSERT_EQ(document.Load(path), 1) << c.what;
+    for (const auto& [section, key, value] : c.changes) document.SetValue(section, key, value);
+    if (c.makeEmptySection) document.FindOrCreateSection("Empty");
+    ASSERT_EQ(document.Save(), 1) << c.what;
+    if (!c.appended.empty()) WriteBytes(file, ReadBytes(file) + c.appended);
+    const char* const value = document.GetValue("S", "k", "").data();
+
+    CSettingsDocument fresh;
+    const int freshResult = fresh.Load(path);
+    EXPECT_EQ(document.Reload(path), freshResult) << c.what;
+    EXPECT_EQ(ContentsOf(document), ContentsOf(fresh)) << c.what;
+    EXPECT_EQ(document.GetPath(), path);
+    if (c.kept) {
+      EXPECT_EQ(document.GetValue("S", "k", "").data(), value) << c.what;
+    }
   }
 }
 

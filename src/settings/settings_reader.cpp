@@ -296,7 +296,9 @@ int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& documen
     const auto* nul = static_cast<const char*>(
         scan.holdsNul ? std::memchr(rest.data(), '\0', rest.size()) : nullptr);
     if (nul != nullptr) {
-      // Trimmed, then cut at the NUL: a NUL is no blank, so the blanks before it stay.
+      // Trimmed, then cut at the NUL: a NUL is no blank, so the blanks before it stay (and
+      // would not read back from the written form, which has no NUL after them).
+      document.MarkMayNotReadBack();
       const char* begin = rest.data();
       while (begin < nul && IsBlank(*begin)) ++begin;
       value = std::string_view(begin, static_cast<std::size_t>(nul - begin));

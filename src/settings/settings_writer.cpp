@@ -28,11 +28,11 @@ void AppendText(std::string& out, std::string_view text) {
   out.append(text);
 }
 
-}  // namespace
-
-std::string WriteSettings(const CSettingsDocument& document) {
-  std::string out;
-  out.reserve(document.WrittenSizeBound());
+// Appends the written form to out section by section; whenever out holds pieceSize bytes or more
+// after a line, hands it to flush and empties it. False once flush returns false.
+template <typename Flush>
+bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t pieceSize,
+               Flush flush) {
   for (const SettingsSection& section : document.GetSections()) {
     out.push_back('[');
     AppendText(out, section.name);
@@ -44,8 +44,30 @@ std::string WriteSettings(const CSettingsDocument& document) {
       out.push_back('=');
       AppendText(out, entry.value);
       out.append(kLineEnd);
+      if (out.size() >= pieceSize) {
+        if (!flush(std::string_view(out))) return false;
+        out.clear();
+      }
     }
     out.append(kLineEnd);
   }
+  return true;
+}
+
+}  // namespace
+
+std::string WriteSettings(const CSettingsDocument& document) {
+  std::string out;
+  out.reserve(document.WrittenSizeBound());
+  WriteForm(document, out, std::string::npos, [](std::string_view) { return true; });
   return out;
+}
+
+bool WriteSettingsInPieces(const CSettingsDocument& document,
+                           const std::function<bool(std::string_view)>& take) {
+  constexpr std::size_t kPieceSize = 64 * 1024;
+  std::string piece;
+  piece.reserve(kPieceSize + 1024);
+  if (!WriteForm(document, piece, kPieceSize, take)) return false;
+  return piece.empty() || take(piece);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class CSettingsDocument;
 
@@ -8,3 +10,9 @@ class CSettingsDocument;
 // as "key=value", then an empty line, every line ending in CR LF; texts exactly as stored, except
 // that an LF inside one is written as CR LF too. An empty document gives no bytes at all.
 std::string WriteSettings(const CSettingsDocument& document);
+
+// The same bytes as WriteSettings, handed to take in order, a piece of some KiB at a time, so that
+// the written form is never held whole. Stops as soon as take returns false, and then returns
+// false; true when every piece was taken.
+bool WriteSettingsInPieces(const CSettingsDocument& document,
+                           const std::function<bool(std::string_view)>& take);

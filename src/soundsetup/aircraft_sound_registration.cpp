@@ -81,6 +81,12 @@ bool StaysInsideFolder(std::string_view name) {
 }  // namespace
 
 void RegisterAircraftSounds(const std::string& root, const std::string& folderPath) {
+  CSettingsDocument soundList;
+  RegisterAircraftSounds(root, folderPath, soundList);
+}
+
+void RegisterAircraftSounds(const std::string& root, const std::string& folderPath,
+                            CSettingsDocument& soundList) {
   // Without a root the sound list would be the working folder's: some other installation's.
   if (root.empty()) return;
   CSettingsDocument document;
@@ -125,7 +131,7 @@ void RegisterAircraftSounds(const std::string& root, const std::string& folderPa
   // opened or created, or whose reading stopped part-way, would lose the player's entries (or
   // land in the data file loaded before). It then stays as it is and this aircraft is skipped.
   document.Clear();
-  if (document.Load(root + "flight\\soundlist.ini") != 1) return;
+  if (soundList.Reload(root + "flight\\soundlist.ini") != 1) return;
 
   // The list ends before the first index that holds nothing. Sound names compare byte for
   // byte: a name that differs from a listed one in letter case is listed again.
@@ -133,7 +139,7 @@ void RegisterAircraftSounds(const std::string& root, const std::string& folderPa
   bool afterburnerListed = false;
   std::size_t listEnd = 1;
   for (;; ++listEnd) {
-    const std::string_view value = document.GetValue(kSoundList, ListKey(listEnd), kAbsent);
+    const std::string_view value = soundList.GetValue(kSoundList, ListKey(listEnd), kAbsent);
     if (value == kAbsent) break;
     if (enginePresent && value == engine) engineListed = true;
     if (afterburnerPresent && value == afterburner) afterburnerListed = true;
@@ -142,22 +148,23 @@ void RegisterAircraftSounds(const std::string& root, const std::string& folderPa
   bool engineAppended = false;
   if (enginePresent) {
     if (!engineListed) {
-      document.SetValue(kSoundList, ListKey(listEnd), engine);
+      soundList.SetValue(kSoundList, ListKey(listEnd), engine);
       engineAppended = true;
     }
-    WriteSoundDefaults(document, engine);
+    WriteSoundDefaults(soundList, engine);
   }
   if (afterburnerPresent) {
     if (!afterburnerListed) {
       // An entry that the player stored past a gap in the numbering is never overwritten: the
       // afterburner then takes the next index that holds nothing.
       std::size_t index = engineAppended ? listEnd + 1 : listEnd;
-      while (document.GetValue(kSoundList, ListKey(index), kAbsent) != kAbsent) ++index;
-      document.SetValue(kSoundList, ListKey(index), afterburner);
+      while (soundList.GetValue(kSoundList, ListKey(index), kAbsent) != kAbsent) ++index;
+      soundList.SetValue(kSoundList, ListKey(index), afterburner);
     }
-    WriteSoundDefaults(document, afterburner);
+    WriteSoundDefaults(soundList, afterburner);
   }
 
-  // Also when nothing changed: the list is then written back in the tool's own form.
-  document.Save();
+  // Also when nothing changed: the list is then written back in the tool's own form, unless the
+  // file holds exactly that already.
+  soundList.Save();
 }

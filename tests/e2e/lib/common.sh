@@ -41,21 +41,29 @@ compare_tree() {
   fi
 }
 
+# Inode, modification time and path of every file below $1, one line each, sorted.
+file_identities() {
+  (cd "$1" && find . -type f -printf '%i %T@ %p\n' | sort)
+}
+
 # run_whole_run_fixtures RUN: for every fixture installation under fixtures/whole_run (<case>/before
 # as the player has it, <case>/after as a run must leave it), lays a copy in the scratch folder and
 # calls RUN DIR WHAT on it twice, comparing the installation with the expected tree after each: a
-# second run on the result must leave it as it is.
+# second run on the result must leave it as it is, writing nothing (every file keeps its inode and
+# its modification time).
 run_whole_run_fixtures() {
   local run=$1 fixtures=$SOUNDSETUP_SOURCE/tests/e2e/fixtures/whole_run
-  local cases=0 fixture name install
+  local cases=0 fixture name install identities
   for fixture in "$fixtures"/*/; do
     name=$(basename "$fixture")
     install=$scratch/$name
     cp -r "$fixture/before" "$install"
     "$run" "$install" "$name"
     compare_tree "$install" "$fixture/after" "$name"
+    identities=$(file_identities "$install")
     "$run" "$install" "$name, second run"
     compare_tree "$install" "$fixture/after" "$name, second run"
+    expect_eq "$(file_identities "$install")" "$identities" "$name, second run: files written"
     echo "ok: $name"
     cases=$((cases + 1))
   done
