@@ -58,6 +58,11 @@ void CSoundSetupApp::ScanAircraftFolders() {
   });
 }
 
+void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath) {
+  CSettingsDocument soundList;
+  RegisterAircraftSounds(folderPath, soundList);
+}
+
 void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath,
                                             CSettingsDocument& soundList) {
   std::string root;

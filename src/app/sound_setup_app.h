@@ -25,8 +25,9 @@ class CSoundSetupApp : public CWinApp {
   void ProvisionSoundList();
   // Phase 2: hands every folder under Objects\Aircraft\ to RegisterAircraftSounds.
   void ScanAircraftFolders();
-  // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash;
-  // soundList is the sound list as the aircraft before left it.
+  // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash.
+  void RegisterAircraftSounds(const std::string& folderPath);
+  // The same, with soundList as the sound list that the aircraft before left.
   void RegisterAircraftSounds(const std::string& folderPath, CSettingsDocument& soundList);
 };
 
