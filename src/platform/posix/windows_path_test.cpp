@@ -318,7 +318,6 @@ TEST_F(ReplaceFile, LeavesTheTargetAndNoTemporaryFileWhenAnyStepFails) {
 }
 
 TEST_F(ReplaceFile, RespectsAReadOnlyTarget) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
   fs::permissions(dir / "Flight/SoundList.INI", fs::perms(0444));
   EXPECT_FALSE(platform::ReplaceFileContents(Root() + "\\flight\\soundlist.ini", "new"));
   EXPECT_EQ(ReadBytes(dir / "Flight/SoundList.INI"), "list");
