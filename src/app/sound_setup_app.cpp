@@ -3,6 +3,7 @@
 #include <new>
 
 #include "paths/install_root.h"
+#include "platform/installation_lock.h"
 #include "platform/message_box.h"
 #include "settings/settings_document.h"
 #include "soundsetup/aircraft_folder_scan.h"
@@ -27,14 +28,23 @@ bool CSoundSetupApp::InitInstance() {
 
 void CSoundSetupApp::RunConfiguration() {
   if (AfxMessageBox(kConfirmationText, MB_YESNO, 0) != IDYES) return;
-  // A phase that runs out of memory ends there; the player still learns that the run is over.
-  try {
-    ProvisionSoundList();
-  } catch (const std::bad_alloc&) {
-  }
-  try {
-    ScanAircraftFolders();
-  } catch (const std::bad_alloc&) {
+  std::string root;
+  GetInstallRoot(root);
+  // Without a root no installation is known: nothing to do, and the closing message all the same.
+  if (!root.empty()) {
+    // Two runs at once (a double-click twice, two terminals) would each save the sound list over
+    // the other's registrations: a second run waits here until the first is done. The closing
+    // message, which waits for the player, comes after the lock is let go.
+    const platform::InstallationLock lock(root);
+    // A phase that runs out of memory ends there; the player still learns that the run is over.
+    try {
+      ProvisionSoundList();
+    } catch (const std::bad_alloc&) {
+    }
+    try {
+      ScanAircraftFolders();
+    } catch (const std::bad_alloc&) {
+    }
   }
   AfxMessageBox(kCompletionText, MB_ICONINFORMATION, 0);
 }

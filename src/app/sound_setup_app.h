@@ -18,7 +18,8 @@ class CSoundSetupApp : public CWinApp {
   // loop and ends the process whatever this returns.)
   bool InitInstance() override;
 
-  // The question, the two phases in order, the closing message.
+  // The question, then, when the installation root is known, the two phases in order while the
+  // run holds the installation's lock, then the closing message.
   void RunConfiguration();
 
   // Phase 1: restores flight\soundlist.ini from the game's catalog when it is missing.

@@ -10,7 +10,6 @@ import concurrent.futures
 import multiprocessing
 import os
 import random
-import shutil
 import signal
 import time
 
@@ -101,7 +100,7 @@ class Variant:
 
         # The uninterrupted run: the model's last state, every empty data file gone, nothing else.
         reference = scratch.join("reference")
-        copy_installation(self.template, reference)
+        h.copy_installation(self.template, reference)
         run = h.run_program(reference)
         checks.expect(not run.problems(), f"uninterrupted run: {run.problems()}")
         self.seconds = run.seconds
@@ -156,14 +155,6 @@ def check_after_kill(checks, variant, root, label):
     return leftovers
 
 
-def copy_installation(template, root):
-    """A copy of a template installation; the program is linked, not copied: it never changes."""
-    program = os.path.join(template, h.PROGRAM_NAME)
-    link_program = lambda source, target: (os.link(source, target) if source == program
-                                           else shutil.copy2(source, target))
-    shutil.copytree(template, root, symlinks=True, copy_function=link_program)
-
-
 VARIANTS = []  # set before the runs start; the workers inherit them
 
 
@@ -172,7 +163,7 @@ def trial(which, root, moment, number):
     leftovers, checks)."""
     variant = VARIANTS[which]
     checks = h.Checks(quiet=True)
-    copy_installation(variant.template, root)
+    h.copy_installation(variant.template, root)
     process = h.start_program(root)
     time.sleep(moment)
     process.send_signal(number)

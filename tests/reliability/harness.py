@@ -376,6 +376,14 @@ def install_program(root, exe):
     return target
 
 
+def copy_installation(template, root):
+    """A copy of a template installation; the program is linked, not copied: it never changes."""
+    program = os.path.join(template, PROGRAM_NAME)
+    link_program = lambda source, target: (os.link(source, target) if source == program
+                                           else shutil.copy2(source, target))
+    shutil.copytree(template, root, symlinks=True, copy_function=link_program)
+
+
 def find_sound_list(root):
     """The sound list's path under root whatever the letter case of its names, or None."""
     flight = _find_name(root, "flight")
