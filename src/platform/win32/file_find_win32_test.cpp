@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/file_find.h"
 #include "support/temp_dir.h"
 
@@ -123,6 +124,25 @@ TEST_F(FileFindWin32, ASearchTextBeyondThePathLimitFindsNothing) {
   ASSERT_TRUE(std::filesystem::exists(deep / "f.ini", error));
   CFileFind find;
   EXPECT_FALSE(find.FindFile(ProductPath(deep) + "\\*.*"));
+}
+
+// Code page 932: the kanji 0x95 0x5C ends with a backslash byte that separates nothing.
+class FileFindDoubleByte : public FileFindWin32 {
+ protected:
+  void SetUp() override {
+    if (!platform::IsLeadByte(0x95)) GTEST_SKIP() << "the code page is not double-byte";
+    FileFindWin32::SetUp();
+  }
+};
+
+TEST_F(FileFindDoubleByte, ASearchEndingInATrailBackslashByteFindsTheFile) {
+  // Named in UTF-16: the C++ library would split the narrow name at its backslash byte.
+  WriteBytes(m_dir.path() / L"Aircraft" / L"F16" / L"\u8868", "jet");
+  const std::map<std::string, Listed> listed = ListAll(m_aircraft + "\\F16\\\x95\x5C");
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed.begin()->first, "\x95\x5C");
+  EXPECT_EQ(listed.begin()->second.path, m_aircraft + "\\F16\\\x95\x5C");
+  EXPECT_TRUE(ListAll(m_aircraft + "\\F16\\").empty());
 }
 
 }  // namespace
