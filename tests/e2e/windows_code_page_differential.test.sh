@@ -24,7 +24,8 @@ if [ ! -x "$posix" ]; then
 fi
 
 wine_gui_require_tools
-locales=$SOUNDSETUP_BUILD/locale
+# A folder of its own: the Japanese locale of the unit tests is built beside it at the same time.
+locales=$SOUNDSETUP_BUILD/locale-differential
 "$SOUNDSETUP_SOURCE/cmake/utf8-locale" "$locales" en_US ru_RU ja_JP || exit 1
 export LOCPATH=$locales
 wine_gui_start_display || exit 1
