@@ -6,11 +6,16 @@
 #include <set>
 #include <string>
 
+#include "platform/fault_injection.h"
 #include "platform/file_ops.h"
+#include "support/layer_fixture.h"
 #include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::FileNames;
 using testing_support::ProductPath;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -56,6 +61,71 @@ TEST_F(FileOpsPosix, AFileWithoutAnyWriteBitIsReadOnlyForEveryUser) {
     ::chmod(list.c_str(), 0644);
     std::filesystem::remove(empty);
   }
+}
+
+using Removal = testing_support::MixedCaseTree;
+
+TEST_F(Removal, RemoveFilesButNeverFolders) {
+  EXPECT_TRUE(platform::RemoveFile(Root() + "\\objects\\aircraft\\f16\\F16.INI"));
+  EXPECT_FALSE(fs::exists(dir / "OBJECTS/aircraft/F16/F16.ini"));
+  EXPECT_FALSE(platform::RemoveFile(Root() + "\\objects\\aircraft\\f16"));
+  EXPECT_FALSE(platform::RemoveFile(Root() + "\\objects\\aircraft\\f16\\F16.INI"));
+  EXPECT_TRUE(fs::is_directory(dir / "OBJECTS/aircraft/F16"));
+}
+
+class ReplaceFile : public testing_support::MixedCaseTree {
+ protected:
+  ~ReplaceFile() override { platform::fault::Clear(); }
+  std::set<std::string> FlightFiles() const { return FileNames(dir / "Flight"); }
+};
+
+TEST_F(ReplaceFile, ReplacesTheMatchingFileAndKeepsItsPermissions) {
+  fs::permissions(dir / "Flight/SoundList.INI", fs::perms(0640));
+  ASSERT_TRUE(platform::ReplaceFileContents(Root() + "\\flight\\soundlist.ini", "fresh"));
+  EXPECT_EQ(ReadBytes(dir / "Flight/SoundList.INI"), "fresh");
+  EXPECT_EQ(fs::status(dir / "Flight/SoundList.INI").permissions(), fs::perms(0640));
+  EXPECT_EQ(FlightFiles(), (std::set<std::string>{"SoundList.INI"}));
+}
+
+TEST_F(ReplaceFile, CreatesAMissingFileAsWrittenAndRefusesAMissingFolder) {
+  ASSERT_TRUE(platform::ReplaceFileContents(Root() + "\\flight\\SOUNDLIST.BAK", ""));
+  EXPECT_EQ(ReadBytes(dir / "Flight/SOUNDLIST.BAK"), "");
+  EXPECT_FALSE(platform::ReplaceFileContents(Root() + "\\nowhere\\x.ini", "x"));
+  EXPECT_FALSE(platform::ReplaceFileContents(Root() + "\\flight\\", "x"));
+}
+
+TEST_F(ReplaceFile, FollowsASymbolicLinkToItsTarget) {
+  TempDir elsewhere;
+  WriteBytes(elsewhere / "real.ini", "old");
+  fs::remove(dir / "Flight/SoundList.INI");
+  fs::create_symlink(elsewhere / "real.ini", dir / "Flight/soundlist.ini");
+  ASSERT_TRUE(platform::ReplaceFileContents(Root() + "\\flight\\soundlist.ini", "new"));
+  EXPECT_TRUE(fs::is_symlink(dir / "Flight/soundlist.ini"));
+  EXPECT_EQ(ReadBytes(elsewhere / "real.ini"), "new");
+  EXPECT_EQ(FileNames(elsewhere.path()), (std::set<std::string>{"real.ini"}));
+}
+
+TEST_F(ReplaceFile, LeavesTheTargetAndNoTemporaryFileWhenAnyStepFails) {
+  const std::string big(200 * 1024, 'x');  // several writes
+  for (auto step : {platform::fault::Step::kWrite, platform::fault::Step::kFlush,
+                    platform::fault::Step::kRename}) {
+    for (int nth : {1, 2, 3}) {
+      if (step != platform::fault::Step::kWrite && nth > 1) continue;
+      platform::fault::Clear();
+      platform::fault::FailAt(step, nth);
+      EXPECT_FALSE(platform::ReplaceFileContents(Root() + "\\flight\\soundlist.ini", big));
+      EXPECT_EQ(ReadBytes(dir / "Flight/SoundList.INI"), "list");
+      EXPECT_EQ(FlightFiles(), (std::set<std::string>{"SoundList.INI"}));
+    }
+  }
+}
+
+// Also for the superuser: a file without write permission bits is read-only for every user.
+TEST_F(ReplaceFile, RespectsAReadOnlyTarget) {
+  fs::permissions(dir / "Flight/SoundList.INI", fs::perms(0444));
+  EXPECT_FALSE(platform::ReplaceFileContents(Root() + "\\flight\\soundlist.ini", "new"));
+  EXPECT_EQ(ReadBytes(dir / "Flight/SoundList.INI"), "list");
+  EXPECT_EQ(FlightFiles(), (std::set<std::string>{"SoundList.INI"}));
 }
 
 }  // namespace
