@@ -27,11 +27,4 @@ class DirectorySearch {
   std::unique_ptr<State> m_state;
 };
 
-// The full-path form of path, as the system completes a relative path (Windows form).
-std::string FullPathName(const std::string& path);
-
-// Platform preparation before the application starts (on Windows: no system error boxes for
-// unreachable drives or files).
-void PrepareProcess();
-
 }  // namespace platform

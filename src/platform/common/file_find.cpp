@@ -1,6 +1,7 @@
 #include "platform/file_find.h"
 
 #include "common/directory_search.h"
+#include "common/full_path.h"
 #include "platform/code_page.h"
 
 CFileFind::CFileFind() = default;

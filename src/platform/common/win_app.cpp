@@ -1,6 +1,6 @@
 #include "platform/win_app.h"
 
-#include "common/directory_search.h"
+#include "common/process.h"
 #include "platform/module_path.h"
 
 namespace {

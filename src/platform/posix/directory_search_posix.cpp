@@ -1,13 +1,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "common/directory_search.h"
-#include "platform/code_page.h"
 #include "posix/windows_path.h"
 
 namespace platform {
@@ -86,32 +84,6 @@ bool DirectorySearch::Next(FoundEntry& entry) {
   if (m_state->next >= m_state->entries.size()) return false;
   entry = m_state->entries[m_state->next++];
   return true;
-}
-
-std::string FullPathName(const std::string& path) {
-  std::string full;
-  if (path.empty() || (path.front() != '\\' && path.front() != '/')) {
-    std::unique_ptr<char, void (*)(void*)> cwd(::getcwd(nullptr, 0), std::free);
-    full = cwd ? cwd.get() : "";
-    full += '\\';
-  }
-  full += path;
-  // Windows form with single separators, as the system completes a path.
-  std::string collapsed;
-  collapsed.reserve(full.size());
-  bool afterSeparator = false;
-  for (std::size_t i = 0; i < full.size();) {
-    const std::size_t length = CharacterLength(full, i);
-    const bool separator = length == 1 && (full[i] == '\\' || full[i] == '/');
-    if (separator) {
-      if (!afterSeparator) collapsed += '\\';
-    } else {
-      collapsed.append(full, i, length);
-    }
-    afterSeparator = separator;
-    i += length;
-  }
-  return collapsed;
 }
 
 }  // namespace platform

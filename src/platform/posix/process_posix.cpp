@@ -1,6 +1,6 @@
 #include <csignal>
 
-#include "common/directory_search.h"
+#include "common/process.h"
 #include "posix/interrupted_save.h"
 
 namespace platform {
