@@ -1,16 +1,18 @@
-// A confirmed run's second phase on a generated installation of 1,000 aircraft whose sound list
-// starts as a stock list of 1,500 sounds, against the I/O floor of the same design measured in the
-// same run: for each aircraft, read its two files and the sound list, write the grown list to a
-// temporary file, flush it to disk, rename it over the list and flush the folder. The floor's
-// list grows by exactly the bytes that the registration adds for that aircraft, so both write
-// the same amounts.
+// A confirmed run's second phase on a generated installation (1,000 aircraft whose sound list
+// starts as a stock list of 1,500 sounds, and 4,000 with 6,000), against the I/O floor of the same
+// design measured in the same run: for each aircraft, read its two files and the sound list, write
+// the grown list to a temporary file, flush it to disk, rename it over the list and flush the
+// folder. The floor's list grows by exactly the bytes that the registration adds for that aircraft,
+// so both write the same amounts.
 //
-// The two are timed alternately, each from the same stock list; the ratio of their totals is
-// printed at the end (the goal is at most 1.5).
+// The two are timed alternately, each from the same stock list and taking turns at going first;
+// the median and the range of the ratios of the iterations are printed at the end (the goal is
+// at most 0.7).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +29,6 @@
 #include "soundsetup/sound_defaults.h"
 
 namespace {
-
-constexpr int kAircraft = 1000;
-constexpr int kStockSounds = 1500;
 
 // value in decimal, zero-padded to width digits.
 std::string Padded(int value, int width) {
@@ -89,7 +88,7 @@ bool ReplaceWithSync(const std::string& folder, const std::string& path, const s
 // rest shares the engine of the aircraft before it, and every third has no afterburner.
 class Installation {
  public:
-  Installation() {
+  Installation(int aircraftCount, int stockSounds) {
     std::string folder =
         (std::filesystem::temp_directory_path() / "soundsetup-run-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) std::abort();
@@ -97,16 +96,16 @@ class Installation {
 
     std::string list = "[SoundList]\r\n";
     std::string sections;
-    for (int i = 1; i <= kStockSounds; ++i) {
+    for (int i = 1; i <= stockSounds; ++i) {
       const std::string sound = "Stock_" + Padded(i, 4) + ".wav";
       list += ListEntry(i, sound);
       sections += Section(sound);
     }
     m_stockList = list + "\r\n" + sections;
 
-    int listEnd = kStockSounds + 1;
+    int listEnd = stockSounds + 1;
     std::string previousEngine;
-    for (int i = 1; i <= kAircraft; ++i) {
+    for (int i = 1; i <= aircraftCount; ++i) {
       std::string engine;
       bool engineIsNew = false;
       if (i % 4 == 0) {
@@ -177,61 +176,84 @@ class Installation {
   int m_finalEntries = 0;
 };
 
-double g_runSeconds = 0;
-double g_floorSeconds = 0;
-int g_runs = 0;
+// The ratio of run to floor of every iteration, by installation size.
+struct Result {
+  int aircraft;
+  int stockSounds;
+  std::vector<double> ratios;
+  double runSeconds = 0;
+  double floorSeconds = 0;
+};
+std::vector<Result> g_results;
 
 double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
 void BM_WholeRunAgainstFloor(benchmark::State& state) {
-  const Installation installation;
+  const int aircraft = static_cast<int>(state.range(0));
+  const int stockSounds = static_cast<int>(state.range(1));
+  const Installation installation(aircraft, stockSounds);
   std::string root = installation.Root().string() + "\\";
   for (char& c : root) {
     if (c == '/') c = '\\';
   }
 
-  double runSeconds = 0;
-  double floorSeconds = 0;
+  Result result{aircraft, stockSounds, {}};
+  bool runFirst = false;  // the two take turns at going first
   for (auto _ : state) {
-    installation.ResetList();
-    auto start = std::chrono::steady_clock::now();
-    if (!installation.RunFloor()) {
-      state.SkipWithError("the floor could not write the sound list");
-      break;
+    double floor = 0;
+    double run = 0;
+    std::string floorList;
+    std::string runList;
+    for (int turn = 0; turn < 2; ++turn) {
+      installation.ResetList();
+      const auto start = std::chrono::steady_clock::now();
+      if ((turn == 0) == runFirst) {
+        CSettingsDocument soundList;
+        ScanAircraftFolders(root, [&root, &soundList](const std::string& folderPath) {
+          RegisterAircraftSounds(root, folderPath, soundList);
+        });
+        run = Seconds(std::chrono::steady_clock::now() - start);
+        runList = installation.ListBytes();
+      } else {
+        if (!installation.RunFloor()) {
+          state.SkipWithError("the floor could not write the sound list");
+          return;
+        }
+        floor = Seconds(std::chrono::steady_clock::now() - start);
+        floorList = installation.ListBytes();
+      }
     }
-    const double floor = Seconds(std::chrono::steady_clock::now() - start);
-    const std::string floorList = installation.ListBytes();
-
-    installation.ResetList();
-    start = std::chrono::steady_clock::now();
-    CSettingsDocument soundList;
-    ScanAircraftFolders(root, [&root, &soundList](const std::string& folderPath) {
-      RegisterAircraftSounds(root, folderPath, soundList);
-    });
-    const double run = Seconds(std::chrono::steady_clock::now() - start);
+    runFirst = !runFirst;
 
     // Both must have written lists of the same size, the run's holding every new sound.
-    const std::string runList = installation.ListBytes();
     if (runList.size() != floorList.size() ||
         runList.find("SoundFile" + Padded(installation.FinalEntries(), 3) + "=") ==
             std::string::npos) {
       state.SkipWithError("the run did not write the expected sound list");
-      break;
+      return;
     }
     state.SetIterationTime(run);
-    runSeconds += run;
-    floorSeconds += floor;
-    ++g_runs;
+    result.ratios.push_back(run / floor);
+    result.runSeconds += run;
+    result.floorSeconds += floor;
   }
   state.counters["floor_ms"] =
-      benchmark::Counter(floorSeconds * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = floorSeconds > 0 ? runSeconds / floorSeconds : 0;
-  g_runSeconds += runSeconds;
-  g_floorSeconds += floorSeconds;
+      benchmark::Counter(result.floorSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = result.floorSeconds > 0 ? result.runSeconds / result.floorSeconds : 0;
+  g_results.push_back(std::move(result));
 }
-BENCHMARK(BM_WholeRunAgainstFloor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunAgainstFloor)
+    ->Args({1000, 1500})
+    ->Iterations(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunAgainstFloor)
+    ->Args({4000, 6000})
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -240,12 +262,18 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_runs > 0 && g_floorSeconds > 0) {
+  for (Result& result : g_results) {
+    if (result.ratios.empty()) continue;
+    std::sort(result.ratios.begin(), result.ratios.end());
+    const std::size_t n = result.ratios.size();
+    const double median =
+        n % 2 == 1 ? result.ratios[n / 2] : (result.ratios[n / 2 - 1] + result.ratios[n / 2]) / 2;
     std::printf(
-        "\n%d aircraft, stock list of %d sounds: run %.0f ms, I/O floor %.0f ms per run, "
-        "ratio %.2f (goal: at most 1.50)\n",
-        kAircraft, kStockSounds, g_runSeconds * 1000 / g_runs, g_floorSeconds * 1000 / g_runs,
-        g_runSeconds / g_floorSeconds);
+        "\n%d aircraft, stock list of %d sounds: run %.0f ms, I/O floor %.0f ms per run; "
+        "ratio median %.2f (%.2f to %.2f over %zu alternated runs; goal: at most 0.70)\n",
+        result.aircraft, result.stockSounds, result.runSeconds * 1000 / static_cast<double>(n),
+        result.floorSeconds * 1000 / static_cast<double>(n), median, result.ratios.front(),
+        result.ratios.back(), n);
   }
   return 0;
 }

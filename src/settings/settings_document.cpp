@@ -58,6 +58,10 @@ std::size_t Finish(std::uint64_t hash) {
   return static_cast<std::size_t>(hash);
 }
 
+bool HoldsLineFeed(std::string_view text) {
+  return !text.empty() && std::memchr(text.data(), '\n', text.size()) != nullptr;
+}
+
 // Whether a text handed in reads back as itself from the written form: as a section name (its
 // header ends at the first ']'), a value (trimmed of blanks at either end) or a key (a value that
 // also holds no '=' and ends in no byte that could lead a double-byte character and so take the
@@ -367,6 +371,10 @@ class CSettingsDocument::Storage {
   SectionNode* lastSection = nullptr;
   // Set when a text that may not read back as itself is stored, or a section without entries made.
   bool mayNotReadBack = false;
+  // Set when a text holding an LF is stored; the writer then has to look for LFs in every text.
+  bool lineFeeds = false;
+  // Every change to what the document holds counts; Release counts too and never resets it.
+  std::uint64_t changes = 0;
   // About the size of the written form: what each section, entry and value added when it came,
   // and what a value grew by when it was set again.
   std::size_t writtenBound = 0;
@@ -432,6 +440,8 @@ class CSettingsDocument::Storage {
     entries.Clear();
     lastSection = nullptr;
     mayNotReadBack = false;
+    lineFeeds = false;
+    ++changes;
     writtenBound = 0;
     for (Block& block : m_blocks) {
       if (IsKeptSize(block.size)) KeptBlocks().Give(std::move(block.bytes), block.size);
@@ -522,6 +532,8 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
       HashName(name, 0),
       [name](const SectionNode& node) { return SettingsNamesMatch(node.record.name, name); },
       [this, name, nameIsHeld] {
+        ++m_storage->changes;
+        if (HoldsLineFeed(name)) m_storage->lineFeeds = true;  // a header may run over lines
         // A name read from a file reads back as itself.
         if (!nameIsHeld && !NameReadsBack(name)) m_storage->mayNotReadBack = true;
         m_storage->writtenBound += kWrittenSectionBytes + name.size();
@@ -541,7 +553,10 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
 CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, std::string_view key,
                                                           bool keyIsHeld) {
   auto make = [this, owner, key, keyIsHeld] {
+    ++m_storage->changes;
     if (!keyIsHeld && !KeyReadsBack(key)) m_storage->mayNotReadBack = true;
+    // A key read from a file ends at its line's end, so only one handed in may hold an LF.
+    if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
     m_storage->writtenBound += kWrittenEntryBytes + key.size();
     EntryNode* node = m_storage->NewNode(
         EntryNode{{SettingsEntry{m_storage->Keep(key, keyIsHeld), kEmptyText}, nullptr}, owner, 0});
@@ -570,7 +585,12 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, st
 }
 
 void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
+  // Setting the value that an entry holds changes nothing (a sound's defaults, set again for every
+  // aircraft that uses it, mostly are).
+  if (settings_text::SameBytes(value, entry.record.value)) return;
+  ++m_storage->changes;
   if (!ValueReadsBack(value)) m_storage->mayNotReadBack = true;
+  if (HoldsLineFeed(value)) m_storage->lineFeeds = true;
   if (value.size() > entry.record.value.size()) {
     m_storage->writtenBound += value.size() - entry.record.value.size();
   }
@@ -624,6 +644,7 @@ char* CSettingsDocument::GrowReadBuffer(char* bytes, std::size_t used, std::size
 void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries,
                                          std::size_t count) {
   SectionNode* const section = SectionFor(sectionName, true);
+  ++m_storage->changes;
   std::size_t written = 0;  // what the entries add to the written form
   for (const HeldEntry* held = entries; held != entries + count; ++held) {
     const std::string_view key = held->key;
@@ -653,6 +674,10 @@ void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const Hel
   m_storage->writtenBound += written;
 }
 
+bool CSettingsDocument::MayHoldLineFeeds() const { return m_storage->lineFeeds; }
+
+std::uint64_t CSettingsDocument::ChangeCount() const { return m_storage->changes; }
+
 bool CSettingsDocument::MayNotReadBack() const { return m_storage->mayNotReadBack; }
 
 void CSettingsDocument::MarkMayNotReadBack() { m_storage->mayNotReadBack = true; }
@@ -662,6 +687,7 @@ std::size_t CSettingsDocument::WrittenSizeBound() const { return m_storage->writ
 void CSettingsDocument::Clear() {
   m_sections = SettingsSectionList();
   m_storage->Release();
+  ForgetFileBytes();
 }
 
 const SettingsEntryList* CSettingsDocument::FindSection(std::string_view section) const {

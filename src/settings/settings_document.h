@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -115,16 +116,16 @@ class CSettingsDocument {
   // header's ']' or a lone CR, or when reading it fails. Once the file is open the path is
   // remembered for Save, and what was read before a failure stays in the document.
   int Load(std::string_view path);
-  // What Clear and then Load(path) give; but when that is what the document holds already (the
-  // file holds exactly its written form, and every text in it reads back as itself), the
-  // document is kept as it is and only the path remembered. The file is read either way: it is
-  // the only source of truth.
+  // What Clear and then Load(path) give; but when that is what the document holds already (it
+  // was last saved to path or found there by Save, has not changed since, every text in it reads
+  // back as itself, and the file still holds exactly those bytes), it is kept as it is. The file
+  // is read either way: it is the only source of truth.
   int Reload(std::string_view path);
   // SaveAs with the remembered path.
   int Save();
   // Remembers path, then replaces that file's content with the document in the written form,
   // all or nothing: on failure the file is left as it was. A file that holds exactly the written
-  // form already is left untouched (its time and identity too). 1 on success, 0 on failure (also
+  // form already is left untouched, its time and identity too. 1 on success, 0 on failure (also
   // for an empty path).
   int SaveAs(std::string_view path);
 
@@ -155,6 +156,8 @@ class CSettingsDocument {
   // the written form, and every section holds an entry (a header alone makes no section): a load
   // of the written form then gives exactly this document. True may also mean that it does.
   bool MayNotReadBack() const;
+  // False when no stored text holds an LF (true may also mean that one did once).
+  bool MayHoldLineFeeds() const;
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
 
@@ -201,8 +204,22 @@ class CSettingsDocument {
   // About the size of the written form, for the writer to reserve.
   std::size_t WrittenSizeBound() const;
 
+  // Changes since the document was made: every text stored, every section or entry made, every
+  // clearing. Never goes back.
+  std::uint64_t ChangeCount() const;
+  // Remembers bytes as what the file at the path held when it was last written or found to hold
+  // the written form, which they are.
+  void KeepFileBytes(std::string bytes);
+  void ForgetFileBytes();
+
   SettingsSectionList m_sections;
   std::string m_path;
+  // While known: the bytes that the file at m_path held when it was last written or found to hold
+  // the written form, which they were when the change count was m_fileBytesChanges. Kept so that
+  // a file can be compared with the written form without making it again.
+  std::string m_fileBytes;
+  bool m_fileBytesKnown = false;
+  std::uint64_t m_fileBytesChanges = 0;
   // Texts and records, in few large blocks; the indexes by case-folded name beside the lists.
   std::unique_ptr<Storage> m_storage;
 };

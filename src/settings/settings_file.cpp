@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/file.h"
 #include "platform/file_ops.h"
@@ -22,25 +25,67 @@ constexpr std::size_t kReadChunk = 1024 * 1024;
 // Room beyond the known length, so that the read that finds the end needs no larger buffer.
 constexpr std::size_t kEndCheckRoom = 4096;
 
-// True when the file at path holds exactly the written form of document, not a byte more or less.
-// The written form is made a piece at a time and compared with the file as it comes, so neither
-// is ever held whole.
-bool FileHoldsWrittenForm(const std::string& path, const CSettingsDocument& document) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
-  std::string fileBytes;
-  const bool same = WriteSettingsInPieces(document, [&file, &fileBytes](std::string_view piece) {
-    if (fileBytes.size() < piece.size()) fileBytes.resize(piece.size());
-    std::size_t got = 0;
-    while (got < piece.size()) {
-      const std::int64_t count = file.Read(fileBytes.data() + got, piece.size() - got);
-      if (count <= 0) return false;
-      got += static_cast<std::size_t>(count);
+// The file's bytes, a chunk at a time from the start, to compare with bytes that are expected.
+class FileComparison {
+ public:
+  explicit FileComparison(const std::string& path)
+      : m_open(m_file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {}
+
+  // True when the file's next bytes are exactly expected.
+  bool Continues(std::string_view expected) {
+    if (!m_open) return false;
+    while (!expected.empty()) {
+      const std::size_t count = std::min(expected.size(), sizeof m_chunk);
+      std::size_t got = 0;
+      while (got < count) {
+        const std::int64_t read = m_file.Read(m_chunk + got, count - got);
+        if (read <= 0) return false;
+        got += static_cast<std::size_t>(read);
+      }
+      if (std::memcmp(m_chunk, expected.data(), count) != 0) return false;
+      expected.remove_prefix(count);
     }
-    return std::memcmp(fileBytes.data(), piece.data(), piece.size()) == 0;
-  });
-  char after;
-  return same && file.Read(&after, 1) == 0;
+    return true;
+  }
+
+  // True when the file has no byte after those compared.
+  bool Ends() {
+    char after;
+    return m_open && m_file.Read(&after, 1) == 0;
+  }
+
+ private:
+  CFile m_file;
+  bool m_open;
+  char m_chunk[64 * 1024];
+};
+
+// True when the file at path holds exactly bytes, not one more or less.
+bool FileHolds(const std::string& path, std::string_view bytes) {
+  const auto comparison = std::make_unique<FileComparison>(path);
+  return comparison->Continues(bytes) && comparison->Ends();
+}
+
+// True when the file at path holds exactly the written form of document. The written form is made
+// a piece at a time and compared as it comes, so it is never held whole.
+bool FileHoldsWrittenForm(const std::string& path, const CSettingsDocument& document) {
+  const auto comparison = std::make_unique<FileComparison>(path);
+  return WriteSettingsInPieces(
+             document,
+             [&comparison](std::string_view piece) { return comparison->Continues(piece); }) &&
+         comparison->Ends();
+}
+
+// True when the written form of document is exactly bytes; stops at the first difference.
+bool WrittenFormIs(const CSettingsDocument& document, std::string_view bytes) {
+  std::size_t compared = 0;
+  return WriteSettingsInPieces(document,
+                               [&bytes, &compared](std::string_view piece) {
+                                 if (bytes.substr(compared, piece.size()) != piece) return false;
+                                 compared += piece.size();
+                                 return true;
+                               }) &&
+         compared == bytes.size();
 }
 
 }  // namespace
@@ -53,6 +98,8 @@ int CSettingsDocument::Load(std::string_view path) {
     CFile file;
     if (!file.Open(name, kOpenForLoad)) return 0;
     m_path = name;
+    // What the file holds now is no longer the written form of the document.
+    ForgetFileBytes();
     return LoadOpenFile(file);
   } catch (const std::bad_alloc&) {
     // Cut short anywhere, even between a section and its first entry.
@@ -106,8 +153,9 @@ int CSettingsDocument::LoadOpenFile(CFile& file) {
 int CSettingsDocument::Reload(std::string_view path) {
   try {
     const std::string name(settings_text::CutAtNul(path));
-    if (!MayNotReadBack() && FileHoldsWrittenForm(name, *this)) {
-      m_path = name;
+    // The kept bytes are the written form while the document is as it was when they were kept.
+    if (m_fileBytesKnown && m_fileBytesChanges == ChangeCount() && name == m_path &&
+        !MayNotReadBack() && FileHolds(name, m_fileBytes)) {
       return 1;
     }
   } catch (const std::bad_alloc&) {
@@ -122,18 +170,46 @@ int CSettingsDocument::Save() {
   // the file stays as it was.
   try {
     // A file that holds the written form already keeps its bytes, its time and its identity.
-    if (FileHoldsWrittenForm(m_path, *this)) return 1;
-    return platform::ReplaceFileContents(m_path, WriteSettings(*this)) ? 1 : 0;
+    if (m_fileBytesKnown &&
+        (m_fileBytesChanges == ChangeCount() || WrittenFormIs(*this, m_fileBytes))) {
+      // The kept bytes are the written form.
+      m_fileBytesChanges = ChangeCount();
+      if (FileHolds(m_path, m_fileBytes)) return 1;
+      return platform::ReplaceFileContents(m_path, m_fileBytes) ? 1 : 0;
+    }
+    if (!m_fileBytesKnown && FileHoldsWrittenForm(m_path, *this)) {
+      KeepFileBytes(WriteSettings(*this));
+      return 1;
+    }
+    ForgetFileBytes();
+    std::string written = WriteSettings(*this);
+    if (!platform::ReplaceFileContents(m_path, written)) return 0;
+    KeepFileBytes(std::move(written));
+    return 1;
   } catch (const std::bad_alloc&) {
+    ForgetFileBytes();
     return 0;
   }
 }
 
 int CSettingsDocument::SaveAs(std::string_view path) {
   try {
-    m_path = std::string(settings_text::CutAtNul(path));
+    std::string name(settings_text::CutAtNul(path));
+    if (name != m_path) ForgetFileBytes();
+    m_path = std::move(name);
   } catch (const std::bad_alloc&) {
     return 0;
   }
   return Save();
+}
+
+void CSettingsDocument::KeepFileBytes(std::string bytes) {
+  m_fileBytes = std::move(bytes);
+  m_fileBytesKnown = true;
+  m_fileBytesChanges = ChangeCount();
+}
+
+void CSettingsDocument::ForgetFileBytes() {
+  std::string().swap(m_fileBytes);
+  m_fileBytesKnown = false;
 }

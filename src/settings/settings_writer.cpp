@@ -33,16 +33,20 @@ void AppendText(std::string& out, std::string_view text) {
 template <typename Flush>
 bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t pieceSize,
                Flush flush) {
+  // Most documents hold no LF at all: their texts go out as they are.
+  const auto append = document.MayHoldLineFeeds()
+                          ? AppendText
+                          : [](std::string& to, std::string_view text) { to.append(text); };
   for (const SettingsSection& section : document.GetSections()) {
     out.push_back('[');
-    AppendText(out, section.name);
+    append(out, section.name);
     out.push_back(']');
     out.append(kLineEnd);
     for (const SettingsEntry& entry : section.entries) {
       if (NeedsBlankBefore(entry.key)) out.push_back(' ');
-      AppendText(out, entry.key);
+      append(out, entry.key);
       out.push_back('=');
-      AppendText(out, entry.value);
+      append(out, entry.value);
       out.append(kLineEnd);
       if (out.size() >= pieceSize) {
         if (!flush(std::string_view(out))) return false;
