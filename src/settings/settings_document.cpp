@@ -26,7 +26,7 @@
 #include "platform/code_page.h"
 #include "settings/settings_text.h"
 
-using settings_text::CharLength;
+using platform::CharacterLength;
 using settings_text::CutAtNul;
 using settings_text::FoldAscii;
 
@@ -101,7 +101,7 @@ std::uint64_t KeyMark(std::string_view name) {
 // they are, a double-byte character after the code page's case mapping.
 std::size_t HashNameByCharacter(std::string_view name, std::uint64_t hash) {
   for (std::size_t i = 0; i < name.size();) {
-    const std::size_t length = CharLength(name, i);
+    const std::size_t length = CharacterLength(name, i);
     if (length == 1) {
       hash = MixIn(hash, FoldAscii(static_cast<unsigned char>(name[i])));
     } else {
@@ -176,8 +176,8 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b) {
       ++i;
       continue;
     }
-    const std::size_t length = CharLength(a, i);
-    if (CharLength(b, i) != length) return false;
+    const std::size_t length = CharacterLength(a, i);
+    if (CharacterLength(b, i) != length) return false;
     if (length == 1) {
       if (byteA != byteB) return false;
     } else {

@@ -8,10 +8,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/code_page.h"
 #include "settings/settings_document.h"
 #include "settings/settings_text.h"
 
-using settings_text::CharLength;
+using platform::CharacterLength;
 using settings_text::CutAtNul;
 using settings_text::IsBlank;
 
@@ -23,7 +24,7 @@ constexpr char kEndOfFile = '\x1a';
 // of a double-byte character), looking no further than a NUL; npos when there is none. The walk
 // may start at from when every byte before it is a character of its own.
 std::size_t FindEquals(std::string_view line, std::size_t from = 0) {
-  for (std::size_t i = from; i < line.size() && line[i] != '\0'; i += CharLength(line, i)) {
+  for (std::size_t i = from; i < line.size() && line[i] != '\0'; i += CharacterLength(line, i)) {
     if (line[i] == '=') return i;
   }
   return std::string_view::npos;
@@ -35,7 +36,7 @@ std::size_t FindEquals(std::string_view line, std::size_t from = 0) {
 std::size_t TrimmedEndByCharacter(std::string_view text, std::size_t begin) {
   std::size_t end = begin;
   for (std::size_t i = begin; i < text.size();) {
-    const std::size_t length = CharLength(text, i);
+    const std::size_t length = CharacterLength(text, i);
     if (length > 1 || !IsBlank(text[i])) end = i + length;
     i += length;
   }

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/code_page.h"
-
 // Byte-level rules shared by the settings model and its reader: where a text ends, where a
 // character of the code page ends, and what counts as a blank.
 namespace settings_text {
@@ -53,16 +51,6 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
     return ((a1 ^ b1) | (a2 ^ b2)) == 0;
   }
   return size == 0 || std::memcmp(a.data(), b.data(), size) == 0;
-}
-
-// The length in bytes of the character that starts at position i (i < text.size()): 2 for a
-// lead byte of a double-byte code page followed by another byte of the text that is not NUL,
-// 1 otherwise. Every lead byte of the system's code pages is 0x80 or above, so ASCII never asks
-// the code page.
-inline std::size_t CharLength(std::string_view text, std::size_t i) {
-  const auto byte = static_cast<unsigned char>(text[i]);
-  if (byte < 0x80 || i + 1 >= text.size() || text[i + 1] == '\0') return 1;
-  return platform::IsLeadByte(byte) ? 2 : 1;
 }
 
 // The blanks that trimming removes: 0x09 to 0x0D and 0x20, nothing else.

@@ -50,14 +50,10 @@ std::string FolderName(const std::string& folderPath) {
   TailAfterOccurrence(folderPath, CountOccurrences(folderPath, "\\") - 1, "\\", tail);
   std::string name;
   name.reserve(tail.size());
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(tail[i]);
-    if (byte >= 0x80 && i + 1 < tail.size() && platform::IsLeadByte(byte)) {
-      name.append(tail, i, 2);
-      ++i;
-    } else if (tail[i] != '\\') {
-      name.push_back(tail[i]);
-    }
+  for (std::size_t i = 0; i < tail.size();) {
+    const std::size_t length = platform::CharacterLength(tail, i);
+    if (length == 2 || tail[i] != '\\') name.append(tail, i, length);
+    i += length;
   }
   return name;
 }

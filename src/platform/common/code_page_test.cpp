@@ -36,6 +36,27 @@ TEST_F(CodePageDoubleByte, SearchesNeverStartInsideACharacter) {
   EXPECT_EQ(platform::FindLastChar(kanji, '\\'), -1);
 }
 
+// One rule for every walk by characters, the one Windows' CharNext follows: a lead byte pairs
+// with the byte after it unless the text ends there or that byte is NUL.
+TEST_F(CodePageDoubleByte, StepsByCharactersAsCharNextDoes) {
+  struct Case {
+    std::string text;
+    std::size_t at;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"\x95\x5C", 0, 2}, {"a\x95\x5C", 1, 2}, {"\x95", 0, 1}, {std::string("\x95\0x", 3), 0, 1},
+      {"\xB1\x5C", 0, 1},  // a half-width katakana is one byte
+      {"ab", 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::CharacterLength(c.text, c.at), c.length) << c.text << " at " << c.at;
+  }
+  // The searches step the same way: a NUL after a lead byte is a character of its own.
+  EXPECT_EQ(platform::FindText(std::string("\x95\0", 2), std::string(1, '\0')), 1);
+  EXPECT_EQ(platform::FindLastChar(std::string("\x95\0", 2), '\0'), 1);
+}
+
 TEST_F(CodePageDoubleByte, UpperCasesCharactersAsUnits) {
   struct Case {
     std::string text;

@@ -17,10 +17,15 @@ bool IsLeadByte(unsigned char byte);
 
 // The length in bytes of the character that starts at text[at]: 2 for a lead byte followed by a
 // byte other than NUL, else 1. This is how Windows steps through code-page text (CharNext): a lead
-// byte at the end of the text or before a NUL is a character of its own. Every scan of code-page
-// text for a separator or another ASCII character steps by it, so that a trail byte (0x5C in
-// the kanji 0x95 0x5C) never counts as that character. REQUIRES: at < text.size().
-std::size_t CharacterLength(std::string_view text, std::size_t at);
+// byte at the end of the text or before a NUL is a character of its own. Every walk through
+// code-page text by characters steps by it, so that a trail byte (0x5C in the kanji 0x95 0x5C)
+// never counts as a character of its own. Every lead byte of the code pages is 0x80 or above, so
+// ASCII never asks the code page. REQUIRES: at < text.size().
+inline std::size_t CharacterLength(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80 || at + 1 >= text.size() || text[at + 1] == '\0') return 1;
+  return IsLeadByte(byte) ? 2 : 1;
+}
 
 // The position of the first occurrence of needle in text at or after start, stepping through text
 // character by character from start, so that an occurrence never begins at the second byte of a
