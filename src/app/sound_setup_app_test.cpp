@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "paths/install_root.h"
 #include "support/module_path_override.h"
@@ -11,6 +13,9 @@
 
 namespace {
 
+using testing_support::ModulePathOverride;
+using testing_support::ProductPath;
+using testing_support::ReadBytes;
 using testing_support::Snapshot;
 using testing_support::TempDir;
 using testing_support::Tree;
@@ -58,6 +63,70 @@ TEST(SoundSetupApp, WithoutAnInstallationRootThePhasesTouchNothing) {
   app.RegisterAircraftSounds(".\\Objects\\Aircraft\\F16\\");
   app.RegisterAircraftSounds("Objects\\Aircraft\\Tornado\\");
   EXPECT_EQ(Snapshot(other.path()), before);
+}
+
+// What a run's phases leave at an installation root: the sound list as restored from the catalog,
+// then after the registration of the aircraft in Objects\Aircraft\A\.
+struct PhasesResult {
+  std::string restored;
+  std::string registered;
+};
+
+PhasesResult RunPhasesAt(const std::filesystem::path& folder) {
+  WriteBytes(folder / "flight/flightdata.cat", sample_catalog::Archive());
+  WriteBytes(folder / "Objects/Aircraft/A/A.ini", "[AircraftData]\r\nAircraftDataFile=a.dat\r\n");
+  WriteBytes(folder / "Objects/Aircraft/A/a.dat",
+             "[Sound]\r\nEngineSoundName=a_engine.wav\r\nAfterburnerSoundName=a_ab.wav\r\n");
+  const std::string root = ProductPath(folder) + "\\";
+  const ModulePathOverride module(root + "soundsetup.exe");
+  CSoundSetupApp app;
+  PhasesResult result;
+  app.ProvisionSoundList();
+  if (std::filesystem::exists(folder / "flight/SOUNDLIST.INI")) {
+    result.restored = ReadBytes(folder / "flight/SOUNDLIST.INI");
+  }
+  app.RegisterAircraftSounds(root + "Objects\\Aircraft\\A\\");
+  if (std::filesystem::exists(folder / "flight/SOUNDLIST.INI")) {
+    result.registered = ReadBytes(folder / "flight/SOUNDLIST.INI");
+  }
+  return result;
+}
+
+// The sound list is restored and saved at any root whose own paths work: on Windows the temporary
+// file of a save, 32 characters longer than the list's path, once made every save fail from roots
+// of 208 bytes on, while the list's path still fitted the 260-character limit.
+TEST(SoundSetupApp, DeepRootsStillRestoreAndRegister) {
+  TempDir dir;
+  const PhasesResult reference = RunPhasesAt(dir / "short");
+  ASSERT_NE(reference.restored, "");
+  ASSERT_NE(reference.registered, reference.restored);
+
+  struct Case {
+    std::size_t rootLength;  // in bytes, with the closing backslash
+    bool registers;          // false: the aircraft's own files lie beyond the path limit
+  };
+  std::vector<Case> cases = {{200, true}, {207, true}, {208, true},
+                             {220, true}, {234, true}, {238, false}};
+#ifndef _WIN32
+  // Linux has no 260-byte limit: roots of several KiB keep working.
+  cases.push_back({1000, true});
+  cases.push_back({3000, true});
+#endif
+  for (const Case& c : cases) {
+    // Folders of 150 bytes, then one that makes up the rest; each with its backslash.
+    std::filesystem::path folder = dir / "deep";
+    std::size_t rest = c.rootLength - (ProductPath(folder).size() + 1);
+    ASSERT_GT(rest, 50u);
+    for (; rest > 201; rest -= 151) folder /= std::string(150, 'd');
+    folder /= std::string(rest - 1, 'e');
+    ASSERT_EQ(ProductPath(folder).size() + 1, c.rootLength);
+    const PhasesResult result = RunPhasesAt(folder);
+    EXPECT_EQ(result.restored, reference.restored) << c.rootLength;
+    if (c.registers) {
+      EXPECT_EQ(result.registered, reference.registered) << c.rootLength;
+    }
+    std::filesystem::remove_all(dir / "deep");
+  }
 }
 
 }  // namespace

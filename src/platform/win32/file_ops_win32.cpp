@@ -67,14 +67,41 @@ bool FinalPath(const std::string& path, std::string& finalPath) {
   return true;
 }
 
+// The path in the system's long form, "\\?\C:\..." or "\\?\UNC\server\share\...", which the
+// 260-character limit does not bind: the temporary file's name adds 32 characters to the
+// target's, and a target that fits the limit must still be saved. The system takes the long form
+// as written, so the path is first made absolute and normalised as it does for every other path
+// ("/" read as "\", "." and ".." resolved, blanks and dots at the end of a name dropped). Empty
+// when the path does not convert from the code page or names a device.
+std::wstring LongForm(const std::string& path) {
+  const int wideLength =
+      MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  if (wideLength <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                      wideLength);
+  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;  // already in long form
+  const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return std::wstring();
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return std::wstring();
+  full.resize(length);
+  if (full.rfind(L"\\\\", 0) == 0) {
+    if (full.rfind(L"\\\\.\\", 0) == 0 || full.rfind(L"\\\\?\\", 0) == 0) return std::wstring();
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  }
+  return L"\\\\?\\" + full;
+}
+
 bool IsMomentaryRefusal(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
          error == ERROR_LOCK_VIOLATION;
 }
 
-bool MoveOver(const std::string& from, const std::string& to) {
+bool MoveOver(const std::wstring& from, const std::wstring& to) {
   for (int attempt = 0;; ++attempt) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
     if (!IsMomentaryRefusal(GetLastError()) || attempt >= kRenameRetries) return false;
@@ -102,11 +129,14 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   }
 
   // The temporary file lies beside the target, so that the rename stays on one volume.
-  std::string tempPath;
+  const std::wstring longTarget = LongForm(target);
+  if (longTarget.empty()) return false;
+  std::wstring tempPath;
   HANDLE temp = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 16 && temp == INVALID_HANDLE_VALUE; ++attempt) {
-    tempPath = target + ".soundsetup-" + RandomSuffix() + ".tmp";
-    temp = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, newAttributes,
+    const std::string suffix = ".soundsetup-" + RandomSuffix() + ".tmp";
+    tempPath = longTarget + std::wstring(suffix.begin(), suffix.end());
+    temp = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, newAttributes,
                        nullptr);
     if (temp == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -118,8 +148,8 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   bool done = !ShouldFail(Step::kWrite) && WriteAll(temp, bytes);
   done = done && !ShouldFail(Step::kFlush) && FlushFileBuffers(temp) != FALSE;
   CloseHandle(temp);
-  done = done && !ShouldFail(Step::kRename) && MoveOver(tempPath, target);
-  if (!done) DeleteFileA(tempPath.c_str());
+  done = done && !ShouldFail(Step::kRename) && MoveOver(tempPath, longTarget);
+  if (!done) DeleteFileW(tempPath.c_str());
   return done;
 }
 

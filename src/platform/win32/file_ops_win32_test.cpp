@@ -94,6 +94,33 @@ TEST_F(FileOpsWin32, ATargetHeldOpenByAnotherProgramStaysAsItIs) {
   EXPECT_EQ(Listing(), std::set<std::string>{"soundlist.ini"});
 }
 
+// The temporary file's name is 32 characters longer than the target's: a target that fits the
+// 260-character limit is saved all the same, on both sides of the length where the temporary
+// name stops fitting, and up to the longest path the limit lets the player's tools name.
+TEST_F(FileOpsWin32, ASaveWorksWheneverItsTargetPathDoes) {
+  const std::string base = ProductPath(m_dir.path());
+  for (const std::size_t length : {200u, 226u, 227u, 228u, 240u, 259u}) {
+    const std::size_t folderLength = length - base.size() - sizeof "\\soundlist.ini";
+    ASSERT_LT(folderLength, 256u) << length;
+    const std::string folder(folderLength, 'f');
+    std::filesystem::create_directories(m_dir / folder);
+    const std::string target = base + "\\" + folder + "\\soundlist.ini";
+    ASSERT_EQ(target.size(), length);
+    WriteBytes(m_dir / (folder + "/soundlist.ini"), "old");
+    EXPECT_TRUE(ReplaceFileContents(target, "[SoundList]\r\n")) << length;
+    // Spelled with the separators and dots that the system reads as the same path.
+    const std::string spelled = base + "/" + folder + "\\.\\soundlist.ini";
+    EXPECT_TRUE(ReplaceFileContents(spelled, "again")) << spelled.size();
+    EXPECT_EQ(ReadBytes(m_dir / (folder + "/soundlist.ini")), "again") << length;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir / folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::set<std::string>{"soundlist.ini"}) << length;
+    std::filesystem::remove_all(m_dir / folder);
+  }
+}
+
 TEST_F(FileOpsWin32, TargetsThatAreNoFiles) {
   EXPECT_FALSE(ReplaceFileContents(ProductPath(m_dir / "flight") + "\\", "x"));
   EXPECT_FALSE(ReplaceFileContents(ProductPath(m_dir / "flight"), "x"));
