@@ -108,9 +108,11 @@ TEST(SoundSetupApp, DeepRootsStillRestoreAndRegister) {
   std::vector<Case> cases = {{200, true}, {207, true}, {208, true},
                              {220, true}, {234, true}, {238, false}};
 #ifndef _WIN32
-  // Linux has no 260-byte limit: roots of several KiB keep working.
+  // Linux has no 260-byte limit: roots of several KiB keep working, up to where the list's path
+  // still fits the 4,096 bytes that the system takes whole but its temporary file's would not.
   cases.push_back({1000, true});
   cases.push_back({3000, true});
+  cases.push_back({4060, true});
 #endif
   for (const Case& c : cases) {
     // Folders of 150 bytes, then one that makes up the rest; each with its backslash.

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/fault_injection.h"
@@ -48,11 +50,15 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Six letters or digits, as the name of a temporary file of a save has them.
+std::string RandomSuffix() {
+  static constexpr char kCharacters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 generator(std::random_device{}() ^
+                                   (static_cast<std::uint64_t>(::getpid()) << 32));
+  std::string suffix(6, '0');
+  for (char& c : suffix) c = kCharacters[generator() % (sizeof kCharacters - 1)];
+  return suffix;
 }
 
 // A file without any write permission bit is read-only for every user, root included, as the
@@ -86,19 +92,27 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     return false;  // a read-only file stays as its owner marked it
   }
 
+  // The temporary file is named relative to the target's folder: its path may be longer than
+  // the system takes whole where the target's still fits.
   const std::size_t slash = target->rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target->substr(0, slash + 1);
+  const std::string folderPath = slash == std::string::npos ? "." : target->substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
-  std::string temporary =
-      (slash == std::string::npos ? std::string() : folder) + name + ".soundsetup-XXXXXX.tmp";
+  const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  std::string temporary;
   int fd = -1;
-  {
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = name + ".soundsetup-" + RandomSuffix() + ".tmp";
     // A signal between the creation and the naming would leave the file behind.
     const posix::SignalsHeldBack heldBack;
-    fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
-    if (fd >= 0) posix::SetSaveTemporary(temporary.c_str());
+    fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) posix::SetSaveTemporary(folder, temporary.c_str());
+    if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return false;
+  if (fd < 0) {
+    ::close(folder);
+    return false;
+  }
 
   bool ok = true;
   if (exists) {
@@ -116,13 +130,14 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   ok = ok && !fault::ShouldFail(fault::Step::kFlush) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && !fault::ShouldFail(fault::Step::kRename) &&
-       ::rename(temporary.c_str(), target->c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
+       ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+  if (!ok) ::unlinkat(folder, temporary.c_str(), 0);
   // From here a signal finds no temporary file to remove (after the rename its name is free).
-  posix::SetSaveTemporary(nullptr);
-  if (!ok) return false;
-  SyncFolder(folder);
-  return true;
+  posix::SetSaveTemporary(-1, nullptr);
+  // The rename lasts once the folder is on the disk.
+  if (ok) ::fsync(folder);
+  ::close(folder);
+  return ok;
 }
 
 }  // namespace platform

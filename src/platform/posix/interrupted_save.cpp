@@ -1,5 +1,6 @@
 #include "posix/interrupted_save.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,8 +10,11 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Read by the signal handler: only a lock-free atomic may be shared with it.
+// Read by the signal handler: only lock-free atomics may be shared with it. The name is set after
+// the folder and cleared before it.
+std::atomic<int> g_saveFolder{-1};
 std::atomic<const char*> g_saveTemporary{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<const char*>::is_always_lock_free);
 
 sigset_t EndingSignals() {
@@ -20,11 +24,11 @@ sigset_t EndingSignals() {
   return set;
 }
 
-// Only async-signal-safe calls: unlink, sigaction, raise. The signal raised again stays pending
+// Only async-signal-safe calls: unlinkat, sigaction, raise. The signal raised again stays pending
 // while the handler runs and ends the program, with its default action, as the handler returns.
 extern "C" void RemoveTemporaryThenEnd(int signal) {
   const char* temporary = g_saveTemporary.load();
-  if (temporary != nullptr) ::unlink(temporary);
+  if (temporary != nullptr) ::unlinkat(g_saveFolder.load(), temporary, 0);
   struct sigaction standard = {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -54,6 +58,10 @@ SignalsHeldBack::SignalsHeldBack() {
 
 SignalsHeldBack::~SignalsHeldBack() { ::sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
 
-void SetSaveTemporary(const char* path) { g_saveTemporary.store(path); }
+void SetSaveTemporary(int folder, const char* name) {
+  if (name != nullptr) g_saveFolder.store(folder);
+  g_saveTemporary.store(name);
+  if (name == nullptr) g_saveFolder.store(folder);
+}
 
 }  // namespace platform::posix

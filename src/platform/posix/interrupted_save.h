@@ -25,8 +25,8 @@ class SignalsHeldBack {
   sigset_t m_previous;
 };
 
-// Names the temporary file of the save in progress, or none (null). REQUIRES: path stays valid
-// until the next call.
-void SetSaveTemporary(const char* path);
+// Names the temporary file of the save in progress: name in the folder open as folder, or none
+// (null). REQUIRES: name stays valid and folder open until the next call.
+void SetSaveTemporary(int folder, const char* name);
 
 }  // namespace platform::posix
