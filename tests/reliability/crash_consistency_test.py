@@ -11,6 +11,7 @@ import multiprocessing
 import os
 import random
 import signal
+import subprocess
 import time
 
 import harness as h
@@ -191,6 +192,34 @@ def trial(which, root, moment, number):
     return True, bool(leftovers), checks
 
 
+def ignored_signals_stay_ignored(checks, scratch, exe):
+    """A run started with the signals ignored (nohup, a background job) is not ended by them: sent
+    while it asks its question, they change nothing, and the run goes on to its end."""
+    root = scratch.join("ignored")
+    h.install_program(root, exe)
+    ignore = lambda: [signal.signal(n, signal.SIG_IGN) for n in SIGNALS[1:]]
+    process = subprocess.Popen([os.path.join(root, h.PROGRAM_NAME)], cwd=root,
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, env=h._program_environment(),
+                               preexec_fn=ignore)
+    try:
+        asked = h.read_until(process, b"Yes/No", 120)
+        checks.expect(asked is not None, "the run with ignored signals asks its question")
+        for number in SIGNALS[1:]:
+            process.send_signal(number)
+        process.stdin.write(b"\n\n")
+        process.stdin.close()
+        rest = process.stdout.read()
+        process.wait(timeout=120)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    checks.equal(process.returncode, 0, "exit code of the run with ignored signals")
+    checks.expect(h.COMPLETION in rest, "the run with ignored signals shows its closing message")
+    h.remove_tree(root)
+
+
 def main():
     exe = h.program()
     rng = random.Random(h.seed_from_environment(0x5EED0001))
@@ -205,6 +234,7 @@ def main():
                     Variant(checks, scratch, exe, rng, True, big=True)]
         if checks.failures:
             checks.finish()
+        ignored_signals_stay_ignored(checks, scratch, exe)
         VARIANTS.extend(variants)
         # Runs go side by side to keep the whole test short; every moment is drawn up front, so a
         # seed gives the same moments whatever the order in which the runs end.

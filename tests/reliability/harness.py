@@ -8,6 +8,7 @@ installations it lays out, answers its question with Yes and closes its completi
 import os
 import pwd
 import re
+import select
 import shutil
 import signal
 import stat
@@ -518,6 +519,21 @@ def start_program(root):
     process.stdin.write(b"\n\n")
     process.stdin.close()
     return process
+
+
+def read_until(process, text, timeout):
+    """Reads the program's output until text shows; the output so far, or None at the timeout."""
+    output = b""
+    until = time.monotonic() + timeout
+    while text not in output:
+        left = until - time.monotonic()
+        if left <= 0 or not select.select([process.stdout], [], [], left)[0]:
+            return None
+        chunk = os.read(process.stdout.fileno(), 65536)
+        if not chunk:
+            return None
+        output += chunk
+    return output
 
 
 def _default_signal_actions():

@@ -5,7 +5,6 @@ registrations, whether the list is there or restored from the catalog). A run th
 closing message has let the installation go: a second run meanwhile runs to its end."""
 
 import os
-import select
 import subprocess
 import time
 
@@ -70,21 +69,6 @@ def runs_at_once(root):
     return overlapped, problems
 
 
-def read_until(process, text, timeout):
-    """Reads the program's output until text shows; the output so far, or None at the timeout."""
-    output = b""
-    until = time.monotonic() + timeout
-    while text not in output:
-        left = until - time.monotonic()
-        if left <= 0 or not select.select([process.stdout], [], [], left)[0]:
-            return None
-        chunk = os.read(process.stdout.fileno(), 65536)
-        if not chunk:
-            return None
-        output += chunk
-    return output
-
-
 def waiting_at_closing_message(checks, scratch, template):
     """A run that waits for its closing message to be closed keeps no other run waiting."""
     root = scratch.join("closing")
@@ -95,7 +79,7 @@ def waiting_at_closing_message(checks, scratch, template):
     try:
         first.stdin.write(b"\n")  # Yes; the closing message stays open
         first.stdin.flush()
-        shown = read_until(first, h.COMPLETION, 300)
+        shown = h.read_until(first, h.COMPLETION, 300)
         checks.expect(shown is not None, "the first run shows its closing message")
         if shown is not None:
             second = h.run_program(root, timeout=120)
