@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "settings/settings_document.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_text.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-using settings_text::CharLength;
+using platform::CharacterLength;
 using settings_text::CutAtNul;
 using settings_text::IsBlank;
 
@@ -152,7 +153,7 @@ class PlainReader {
     while (begin < text.size() && IsBlank(text[begin])) ++begin;
     std::size_t end = begin;
     for (std::size_t i = begin; i < text.size();) {
-      const std::size_t length = CharLength(text, i);
+      const std::size_t length = CharacterLength(text, i);
       if (length > 1 || !IsBlank(text[i])) end = i + length;
       i += length;
     }
@@ -165,7 +166,7 @@ class PlainReader {
     }
     std::size_t equals = 0;
     while (equals < line.size() && line[equals] != '\0' && line[equals] != '=') {
-      equals += CharLength(line, equals);
+      equals += CharacterLength(line, equals);
     }
     if (equals >= line.size() || line[equals] != '=') return;
     Set(CutAtNul(section), CutAtNul(Trim(line.substr(0, equals))),
