@@ -3,25 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <type_traits>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SETTINGS_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SETTINGS_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(SETTINGS_ADDRESS_SANITIZER)
-#include <sanitizer/asan_interface.h>
-#define SETTINGS_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define SETTINGS_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define SETTINGS_POISON(address, size) ((void)(address), (void)(size))
-#define SETTINGS_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
 
 #include "platform/code_page.h"
 #include "settings/settings_text.h"
@@ -79,22 +62,6 @@ bool ValueReadsBack(std::string_view value) {
 bool KeyReadsBack(std::string_view key) {
   return key.empty() || (ValueReadsBack(key) && key.find('=') == std::string_view::npos &&
                          static_cast<unsigned char>(key.back()) < 0x80);
-}
-
-// One of 64 bits, the same for two names that match: it depends on the length and on the first
-// two bytes with ASCII letters folded, as far as they are single-byte characters (two names
-// that match have a byte of 0x80 or above at the same places up to their first such byte).
-std::uint64_t KeyMark(std::string_view name) {
-  std::uint64_t folded = 0;
-  for (std::size_t i = 0; i < 2 && i < name.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if (byte >= 0x80) {
-      folded = folded << 8 | 0x80;
-      break;
-    }
-    folded = folded << 8 | FoldAscii(byte);
-  }
-  return std::uint64_t{1} << (((name.size() << 16 | folded) * kMultiplier) >> 58);
 }
 
 // Character by character, each as it is compared: ASCII letters folded, other single bytes as
@@ -203,8 +170,6 @@ constexpr std::size_t kWrittenEntryBytes = 4;
 struct CSettingsDocument::SectionNode : SettingsSectionList::Node {
   std::uint64_t ordinal;  // place in the document, the seed of the hashes of its keys
   bool indexed;           // its keys are in the index of entries
-  // While not indexed: the KeyMark of every key, so that most new keys are known new unscanned.
-  std::uint64_t keyMarks;
   // The entry that a lookup found last. Lookups often go through a section in order (the
   // registration reads the sound list entry by entry), so the entry after it is tried first.
   mutable const EntryNode* lastFound;
@@ -292,69 +257,9 @@ namespace {
 
 constexpr std::size_t kFirstBlockSize = 4 * 1024;
 constexpr std::size_t kLargestBlockSize = 256 * 1024;
-// The boundary that a buffer for a file's bytes starts on: a cache line.
-constexpr std::size_t kBufferAlignment = 64;
-// Blocks of a power of two in size from kFirstBlockSize up to this are kept for reuse.
-constexpr std::size_t kLargestKeptSize = 8 * 1024 * 1024;
-
-bool IsKeptSize(std::size_t size) {
-  return size >= kFirstBlockSize && size <= kLargestKeptSize && (size & (size - 1)) == 0;
-}
-
-// Blocks that documents gave up, for the next document to take. The sound list is loaded again
-// for every aircraft; memory that the process already holds spares each load the cost of the
-// system handing out fresh pages, which on a large list is as high as the parsing. At most
-// kKeptBytes are kept. A kept block is marked unusable to the address sanitizer until it is
-// taken again, so that a text used after its document let it go is still caught.
-class BlockKeeper {
- public:
-  // A block of size bytes, which IsKeptSize.
-  std::unique_ptr<std::byte[]> Take(std::size_t size) {
-    {
-      const std::lock_guard<std::mutex> lock(m_mutex);
-      for (std::size_t i = m_blocks.size(); i-- > 0;) {
-        if (m_blocks[i].size != size) continue;
-        std::unique_ptr<std::byte[]> block = std::move(m_blocks[i].bytes);
-        m_blocks[i] = std::move(m_blocks.back());
-        m_blocks.pop_back();
-        m_bytes -= size;
-        SETTINGS_UNPOISON(block.get(), size);
-        return block;
-      }
-    }
-    return std::make_unique_for_overwrite<std::byte[]>(size);
-  }
-
-  // REQUIRES: block holds size bytes, which IsKeptSize.
-  void Give(std::unique_ptr<std::byte[]> block, std::size_t size) {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_bytes + size > kKeptBytes) return;
-    SETTINGS_POISON(block.get(), size);
-    m_blocks.push_back(Kept{std::move(block), size});
-    m_bytes += size;
-  }
-
- private:
-  // More than the largest sound list needs, with the file it was read from.
-  static constexpr std::size_t kKeptBytes = 16 * 1024 * 1024;
-  struct Kept {
-    std::unique_ptr<std::byte[]> bytes;
-    std::size_t size;
-  };
-  std::mutex m_mutex;
-  std::vector<Kept> m_blocks;
-  std::size_t m_bytes = 0;
-};
-
-// Never destroyed, so that a document destroyed late in the process's exit can still give back.
-BlockKeeper& KeptBlocks() {
-  static BlockKeeper* const keeper = new BlockKeeper;
-  return *keeper;
-}
 
 std::unique_ptr<std::byte[]> NewBlock(std::size_t size) {
-  return IsKeptSize(size) ? KeptBlocks().Take(size)
-                          : std::make_unique_for_overwrite<std::byte[]>(size);
+  return std::make_unique_for_overwrite<std::byte[]>(size);
 }
 
 }  // namespace
@@ -379,17 +284,10 @@ class CSettingsDocument::Storage {
   // and what a value grew by when it was set again.
   std::size_t writtenBound = 0;
 
-  // Room for at least size bytes of a file read in, whose texts the records use where they lie.
-  // It starts on a boundary of kBufferAlignment bytes: the system copies a file's bytes to such
-  // an address several times faster than to one a few bytes off.
+  // Room for size bytes of a file read in, whose texts the records use where they lie.
   char* NewBuffer(std::size_t size) {
-    const std::size_t needed = size + kBufferAlignment - 1;
-    std::size_t blockSize = kFirstBlockSize;
-    while (blockSize < needed && blockSize <= kLargestKeptSize) blockSize *= 2;
-    if (blockSize < needed) blockSize = needed;
-    m_blocks.push_back(Block{NewBlock(blockSize), blockSize});
-    const auto start = reinterpret_cast<std::uintptr_t>(m_blocks.back().bytes.get());
-    return reinterpret_cast<char*>((start + kBufferAlignment - 1) & ~(kBufferAlignment - 1));
+    m_blocks.push_back(Block{NewBlock(size), size});
+    return reinterpret_cast<char*>(m_blocks.back().bytes.get());
   }
 
   // REQUIRES: buffer is the room that NewBuffer gave last, and used is at most its size and at
@@ -401,7 +299,6 @@ class CSettingsDocument::Storage {
     m_blocks.pop_back();
     char* const larger = NewBuffer(size);
     if (used > 0) std::memcpy(larger, buffer, used);
-    if (IsKeptSize(old.size)) KeptBlocks().Give(std::move(old.bytes), old.size);
     return larger;
   }
 
@@ -443,9 +340,6 @@ class CSettingsDocument::Storage {
     lineFeeds = false;
     ++changes;
     writtenBound = 0;
-    for (Block& block : m_blocks) {
-      if (IsKeptSize(block.size)) KeptBlocks().Give(std::move(block.bytes), block.size);
-    }
     m_blocks.clear();
     m_blocks.shrink_to_fit();
     m_next = 0;
@@ -507,7 +401,6 @@ CSettingsDocument::EntryNode* CSettingsDocument::LookUpEntry(const SectionNode* 
   }
   EntryNode* found = nullptr;
   if (!section->indexed) {
-    if ((section->keyMarks & KeyMark(key)) == 0) return nullptr;
     for (auto* node = section->record.entries.m_first; node != nullptr; node = node->next) {
       if (node->record.key.size() == key.size() && SettingsNamesMatch(node->record.key, key)) {
         found = static_cast<EntryNode*>(node);
@@ -541,7 +434,6 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
             SectionNode{{SettingsSection{m_storage->Keep(name, nameIsHeld), {}}, nullptr},
                         m_sections.size() + 1,
                         false,
-                        0,
                         nullptr});
         m_sections.Append(node);
         return node;
@@ -561,7 +453,6 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, st
     EntryNode* node = m_storage->NewNode(
         EntryNode{{SettingsEntry{m_storage->Keep(key, keyIsHeld), kEmptyText}, nullptr}, owner, 0});
     owner->record.entries.Append(node);
-    owner->keyMarks |= KeyMark(key);
     return node;
   };
   if (!owner->indexed) {
@@ -649,23 +540,9 @@ void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const Hel
   for (const HeldEntry* held = entries; held != entries + count; ++held) {
     const std::string_view key = held->key;
     const std::string_view value = held->value;
-    EntryNode* entry = nullptr;
-    const std::uint64_t mark = KeyMark(key);
-    if (!section->indexed && (section->keyMarks & mark) == 0 &&
-        section->record.entries.size() < kScannedSectionSize) {
-      // The usual line of a file: a key new to its short section.
-      entry = m_storage->NewNode(EntryNode{
-          {SettingsEntry{key.empty() ? std::string_view(kEmptyText) : key, kEmptyText}, nullptr},
-          section,
-          0});
-      section->record.entries.Append(entry);
-      section->keyMarks |= mark;
-      written += kWrittenEntryBytes + key.size() + value.size();
-    } else {
-      entry = EntryFor(section, key, true);
-      if (value.size() > entry->record.value.size()) {
-        written += value.size() - entry->record.value.size();
-      }
+    EntryNode* const entry = EntryFor(section, key, true);
+    if (value.size() > entry->record.value.size()) {
+      written += value.size() - entry->record.value.size();
     }
     // The value's bytes are its own, so a later value that fits may be written over them.
     entry->record.value = value.empty() ? std::string_view(kEmptyText) : value;

@@ -1,12 +1,7 @@
 #include "settings/settings_reader.h"
 
-#include <bit>
 #include <cstring>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/code_page.h"
 #include "settings/settings_document.h"
@@ -70,34 +65,9 @@ struct LineScan {
   bool holdsNul;
 };
 
-// REQUIRES: a CR or LF at or after line, with 15 readable bytes after it.
+// REQUIRES: a CR or LF at or after line.
 LineScan ScanLine(char* line) {
   char* special = nullptr;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i equals = _mm_set1_epi8('=');
-  const __m128i zero = _mm_setzero_si128();
-  unsigned nuls = 0;
-  for (char* chunk = line;; chunk += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
-    const auto ends = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-    const auto chunkNuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
-    // The bytes before the line end, or all sixteen.
-    const unsigned before = ends != 0 ? (ends & (0u - ends)) - 1 : 0xffffu;
-    const unsigned specials =
-        (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals))) | chunkNuls |
-         static_cast<unsigned>(_mm_movemask_epi8(bytes))) &
-        before;
-    if (special == nullptr && specials != 0) special = chunk + std::countr_zero(specials);
-    nuls |= chunkNuls & before;
-    if (ends != 0) {
-      char* const end = chunk + std::countr_zero(ends);
-      return {end, special != nullptr ? special : end, nuls != 0};
-    }
-  }
-#else
   bool holdsNul = false;
   for (char* at = line;; ++at) {
     const auto byte = static_cast<unsigned char>(*at);
@@ -105,7 +75,6 @@ LineScan ScanLine(char* line) {
     if (special == nullptr && (byte == '=' || byte == 0 || byte >= 0x80)) special = at;
     holdsNul = holdsNul || byte == 0;
   }
-#endif
 }
 
 // The position after the character at at: a CR LF is one character.
@@ -121,27 +90,7 @@ struct HeaderScan {
   bool holdsNul;
 };
 
-// REQUIRES: 15 readable bytes after end.
 HeaderScan ScanHeader(char* name, const char* end) {
-#if defined(__SSE2__)
-  const __m128i bracket = _mm_set1_epi8(']');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i zero = _mm_setzero_si128();
-  unsigned lineFeeds = 0;
-  unsigned nuls = 0;
-  for (char* chunk = name; chunk < end; chunk += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
-    const auto left = static_cast<std::size_t>(end - chunk);
-    const unsigned inside = left >= 16 ? 0xffffu : (1u << left) - 1;
-    const unsigned closes =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bracket))) & inside;
-    const unsigned before = closes != 0 ? (closes & (0u - closes)) - 1 : inside;
-    lineFeeds |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))) & before;
-    nuls |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) & before;
-    if (closes != 0) return {chunk + std::countr_zero(closes), lineFeeds != 0, nuls != 0};
-  }
-  return {nullptr, false, false};
-#else
   bool holdsLineFeed = false;
   bool holdsNul = false;
   for (char* at = name; at < end; ++at) {
@@ -150,7 +99,6 @@ HeaderScan ScanHeader(char* name, const char* end) {
     holdsNul = holdsNul || *at == '\0';
   }
   return {nullptr, false, false};
-#endif
 }
 
 // The name of a header that runs from name to its ']', as SetValue takes it: a CR LF in it read

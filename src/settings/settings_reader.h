@@ -72,9 +72,9 @@ void ReadHeaderName(SettingsInput& input, std::string& name);
 // ends a line. What was read before that stays in the document.
 int ReadSettings(std::string_view bytes, CSettingsDocument& document);
 
-// Room that a buffer for ReadSettingsBuffer has after the bytes of the file; the reader scans
-// lines many bytes at a time and puts a mark there.
-constexpr std::size_t kReadBufferPadding = 32;
+// Room that a buffer for ReadSettingsBuffer has after the bytes of the file: the reader puts an
+// LF there, so that the scan of the last line stops.
+constexpr std::size_t kReadBufferPadding = 1;
 
 // ReadSettings for the first size bytes at bytes, which hold no 0x1A and are followed by
 // kReadBufferPadding bytes of room, in a buffer that document keeps (its read buffer): the

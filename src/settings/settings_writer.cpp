@@ -34,9 +34,14 @@ template <typename Flush>
 bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t pieceSize,
                Flush flush) {
   // Most documents hold no LF at all: their texts go out as they are.
-  const auto append = document.MayHoldLineFeeds()
-                          ? AppendText
-                          : [](std::string& to, std::string_view text) { to.append(text); };
+  const bool lineFeeds = document.MayHoldLineFeeds();
+  const auto append = [lineFeeds](std::string& to, std::string_view text) {
+    if (lineFeeds) {
+      AppendText(to, text);
+    } else {
+      to.append(text);
+    }
+  };
   for (const SettingsSection& section : document.GetSections()) {
     out.push_back('[');
     append(out, section.name);
