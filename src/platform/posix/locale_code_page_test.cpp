@@ -31,6 +31,11 @@ TEST(LocaleCodePage, IsWindowsChoiceForTheLocaleName) {
       {"sr", 1250},
       {"sr_RS.UTF-8@latin", 1250},
       {"uz_UZ.UTF-8@cyrillic", 1251},
+      {"sr_RS.UTF-8@cyrillic", 1251},
+      {"uz_UZ.UTF-8@latin", 1254},
+      {"az_AZ.UTF-8@cyrillic", 1251},
+      {"tt_RU.UTF-8@iqtelif", 1251},  // a modifier that names no script is passed over
+      {"be_BY.UTF-8@latin", 1252},
       {"pl_PL.UTF-8", 1250},
       {"cs_CZ.UTF-8", 1250},
       {"hu_HU.UTF-8", 1250},
