@@ -548,6 +548,9 @@ def _program_environment():
     # A graphical session must not turn the question into a dialog window: the answer is piped.
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
+    # Names beyond ASCII are read in the code page of the locale: the installations here are laid
+    # out for code page 1252, whatever the tester's own locale.
+    env["LC_ALL"] = "C.UTF-8"
     return env
 
 
