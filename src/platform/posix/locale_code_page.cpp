@@ -1,6 +1,6 @@
 #include "posix/locale_code_page.h"
 
-#include <locale.h>
+#include <clocale>
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,11 +76,13 @@ unsigned CodePageOfLocale(std::string_view unixName) {
 }
 
 unsigned SystemAnsiCodePage() {
-  // Whether the C library can set the locale the environment names, asked without changing the
-  // process's own locale.
-  const locale_t probe = ::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
-  const bool installed = probe != static_cast<locale_t>(nullptr);
-  if (installed) ::freelocale(probe);
+  // Whether the C library can set the locale the environment names: set it and put the
+  // process's own locale back at once (newlocale would do without, but keeps memory it never
+  // frees when LOCPATH is set). Asked once, before anything else reads the locale.
+  const char* current = ::setlocale(LC_ALL, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  const bool installed = ::setlocale(LC_ALL, "") != nullptr;
+  ::setlocale(LC_ALL, saved.c_str());
   return CodePageOfLocale(WineLocaleName(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                          std::getenv("LANG"), installed));
 }
