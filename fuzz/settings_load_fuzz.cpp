@@ -23,6 +23,7 @@
 #include "settings/settings_reader.h"
 #include "settings/settings_text.h"
 #include "settings/settings_writer.h"
+#include "settings_input.h"
 
 namespace {
 
@@ -94,27 +95,21 @@ std::string ContentsText(const CSettingsDocument& document) {
 }
 
 // The reader as the game's files have always been read: character by character through the
-// input's four operations, into plain lists searched from the first record on.
+// input's four operations and its line and header reads, into plain lists searched from the
+// first record on.
 class PlainReader {
  public:
   int Read(std::string_view bytes) {
     SettingsInput input(bytes);
     std::string section;
     while (input.HasNext()) {
-      char c = input.Take();
-      if (c == '[') {
-        section.clear();
-        c = input.Take();
-        while (c != ']') {
-          if (!input.HasNext()) break;
-          section.push_back(c);
-          c = input.Take();
-        }
-        input.Skip();
+      if (input.Take() == '[') {
+        ReadHeaderName(input, section);
+        input.Skip();  // the character after the ']', whatever it is
       } else {
         input.GiveBack();
       }
-      ReadEntryLine(ReadOneLine(input), section);
+      ReadEntryLine(ReadLine(input), section);
     }
     return input.HasFailed() ? 0 : 1;
   }
@@ -133,20 +128,6 @@ class PlainReader {
 
  private:
   using Entries = std::vector<std::pair<std::string, std::string>>;
-
-  static std::string ReadOneLine(SettingsInput& input) {
-    std::string line;
-    while (input.HasNext()) {
-      const char c = input.Take();
-      if (c == '\n') break;
-      if (c == '\r') {
-        input.Skip();
-        break;
-      }
-      line.push_back(c);
-    }
-    return line;
-  }
 
   static std::string_view Trim(std::string_view text) {
     std::size_t begin = 0;

@@ -1,7 +1,6 @@
 #include "settings/settings_reader.h"
 
 #include <cstring>
-#include <string>
 
 #include "platform/code_page.h"
 #include "settings/settings_document.h"
@@ -122,51 +121,6 @@ std::string_view HeaderName(char* name, const HeaderScan& scan) {
 
 }  // namespace
 
-SettingsInput::SettingsInput(std::string_view bytes)
-    : m_bytes(bytes.substr(0, bytes.find(kEndOfFile))) {}
-
-std::string_view ReadLine(SettingsInput& input) {
-  if (input.m_failed) return {};
-  const std::string_view bytes = input.m_bytes;
-  const std::size_t start = input.m_position;
-  std::size_t end = start;
-  while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-  input.m_position = end;
-  input.m_taken = 0;
-  if (end < bytes.size()) {
-    // LF, or CR LF taken as one LF: the line end. A lone CR swallows the character after it.
-    if (input.Take() == '\r') input.Skip();
-  }
-  return bytes.substr(start, end - start);
-}
-
-void ReadHeaderName(SettingsInput& input, std::string& name) {
-  name.clear();
-  if (input.m_failed) return;
-  const std::string_view rest = input.m_bytes.substr(input.m_position);
-  const std::size_t close = rest.find(']');
-  if (close == std::string_view::npos) {
-    // Taking character after character would reach the end and fail there.
-    input.m_position = input.m_bytes.size();
-    input.m_failed = true;
-    return;
-  }
-  // The name's characters as the input gives them: a CR LF in it is one LF. (A CR just before
-  // the ']' is not followed by LF, so it stays a CR.)
-  const std::string_view raw = rest.substr(0, close);
-  for (std::size_t start = 0;;) {
-    const std::size_t pair = raw.find("\r\n", start);
-    if (pair == std::string_view::npos) {
-      name.append(raw.substr(start));
-      break;
-    }
-    name.append(raw.substr(start, pair - start)).push_back('\n');
-    start = pair + 2;
-  }
-  input.m_position += close + 1;
-  input.m_taken = 0;
-}
-
 int ReadSettings(std::string_view bytes, CSettingsDocument& document) {
   bytes = bytes.substr(0, bytes.find(kEndOfFile));
   char* const buffer = document.NewReadBuffer(bytes.size() + kReadBufferPadding);
@@ -174,7 +128,8 @@ int ReadSettings(std::string_view bytes, CSettingsDocument& document) {
   return ReadSettingsBuffer(buffer, bytes.size(), document);
 }
 
-// The input's rules taken a line at a time. A header's name, an entry's key and its value are
+// The rules of a reading one character at a time (a CR LF is one LF, a lone CR swallows the
+// character after it) taken a line at a time. A header's name, an entry's key and its value are
 // made NUL-terminated where they lie (on a byte that is read by then) and stored as they are.
 int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& document) {
   char* const end = bytes + size;
