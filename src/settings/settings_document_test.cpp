@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
-#include "settings/settings_contents_for_test.h"
+#include "support/settings_contents.h"
 
 namespace {
 

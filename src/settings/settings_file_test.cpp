@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/fault_injection.h"
-#include "settings/settings_contents_for_test.h"
 #include "settings/settings_document.h"
 #include "settings/settings_writer.h"
+#include "support/settings_contents.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/code_page.h"
-#include "settings/settings_contents_for_test.h"
 #include "settings/settings_document.h"
+#include "support/settings_contents.h"
 
 namespace {
 

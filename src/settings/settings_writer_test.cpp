@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_contents_for_test.h"
 #include "settings/settings_document.h"
 #include "settings/settings_reader.h"
+#include "support/settings_contents.h"
 
 namespace {
 
