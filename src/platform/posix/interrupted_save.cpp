@@ -53,10 +53,10 @@ void RemoveSaveTemporaryOnSignals() {
 
 SignalsHeldBack::SignalsHeldBack() {
   const sigset_t ending = EndingSignals();
-  ::sigprocmask(SIG_BLOCK, &ending, &m_previous);
+  ::pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
 }
 
-SignalsHeldBack::~SignalsHeldBack() { ::sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
+SignalsHeldBack::~SignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
 
 void SetSaveTemporary(int folder, const char* name) {
   if (name != nullptr) g_saveFolder.store(folder);
