@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <type_traits>
 
 #include "platform/code_page.h"
+#include "settings/settings_storage.h"
 #include "settings/settings_text.h"
 
 using platform::CharacterLength;
+using settings_storage::kEmptyText;
 using settings_text::CutAtNul;
 using settings_text::FoldAscii;
 
 namespace {
-
-// Stored empty texts all point here, so every stored text is NUL-terminated.
-constexpr char kEmptyText[] = "";
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -182,95 +179,11 @@ struct CSettingsDocument::EntryNode : SettingsEntryList::Node {
   std::size_t capacity;
 };
 
-// An open-addressing hash table of nodes by the hash of their case-folded name. It holds
-// pointers only; the nodes live in the document's blocks.
-template <typename NodeType>
-class CSettingsDocument::NameIndex {
- public:
-  // The node whose slot has hash and for which matches(node) holds, or nullptr.
-  template <typename Matches>
-  NodeType* Find(std::size_t hash, Matches matches) const {
-    if (m_slots.empty()) return nullptr;
-    return m_slots[Probe(hash, matches)].node;
-  }
-
-  // The node that Find gives, or else the one that make() returns, entered under hash.
-  template <typename Matches, typename Make>
-  NodeType* FindOrInsert(std::size_t hash, Matches matches, Make make) {
-    if ((m_count + 1) * 4 > m_slots.size() * 3) Grow();
-    Slot& slot = m_slots[Probe(hash, matches)];
-    if (slot.node == nullptr) {
-      slot = Slot{hash, make()};
-      ++m_count;
-    }
-    return slot.node;
-  }
-
-  void Clear() {
-    std::vector<Slot>().swap(m_slots);
-    m_count = 0;
-  }
-
-  // Room for count more nodes before the table grows.
-  void Reserve(std::size_t count) {
-    if (count == 0) return;
-    std::size_t size = m_slots.empty() ? 16 : m_slots.size();
-    while ((m_count + count) * 4 > size * 3) size *= 2;
-    if (size > m_slots.size()) Rehash(size);
-  }
-
- private:
-  struct Slot {
-    std::size_t hash;
-    NodeType* node;
-  };
-
-  // The slot of the matching node, or the empty slot where it would go.
-  template <typename Matches>
-  std::size_t Probe(std::size_t hash, Matches matches) const {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      const Slot& slot = m_slots[i];
-      if (slot.node == nullptr || (slot.hash == hash && matches(*slot.node))) return i;
-    }
-  }
-
-  void Grow() { Rehash(m_slots.empty() ? 16 : m_slots.size() * 2); }
-
-  void Rehash(std::size_t size) {
-    std::vector<Slot> old(size, Slot{0, nullptr});
-    old.swap(m_slots);
-    const std::size_t mask = m_slots.size() - 1;
-    for (const Slot& slot : old) {
-      if (slot.node == nullptr) continue;
-      std::size_t i = slot.hash & mask;
-      while (m_slots[i].node != nullptr) i = (i + 1) & mask;
-      m_slots[i] = slot;
-    }
-  }
-
-  std::vector<Slot> m_slots;  // a power of two in size, at most three quarters full
-  std::size_t m_count = 0;
-};
-
-namespace {
-
-constexpr std::size_t kFirstBlockSize = 4 * 1024;
-constexpr std::size_t kLargestBlockSize = 256 * 1024;
-
-std::unique_ptr<std::byte[]> NewBlock(std::size_t size) {
-  return std::make_unique_for_overwrite<std::byte[]>(size);
-}
-
-}  // namespace
-
-// Everything the document holds but its path: its texts and records, carved from a few blocks
-// that grow geometrically (so a load makes a number of allocations that grows with the logarithm
-// of the file's size, not one per entry), the files read in, and the two indexes.
-class CSettingsDocument::Storage {
- public:
-  NameIndex<SectionNode> sections;
-  NameIndex<EntryNode> entries;  // of every long section, by owner and key
+// Everything the document holds but its path: its texts and records in its blocks, the files
+// read in, and the two indexes.
+struct CSettingsDocument::Storage {
+  settings_storage::NameIndex<SectionNode> sections;
+  settings_storage::NameIndex<EntryNode> entries;  // of every long section, by owner and key
   // The section found last. Entries come in runs of one section, so this spares most section
   // lookups a hash; any section found stays the first match, since no two sections match.
   SectionNode* lastSection = nullptr;
@@ -283,54 +196,7 @@ class CSettingsDocument::Storage {
   // About the size of the written form: what each section, entry and value added when it came,
   // and what a value grew by when it was set again.
   std::size_t writtenBound = 0;
-
-  // Room for size bytes of a file read in, whose texts the records use where they lie.
-  char* NewBuffer(std::size_t size) {
-    m_blocks.push_back(Block{NewBlock(size), size});
-    return reinterpret_cast<char*>(m_blocks.back().bytes.get());
-  }
-
-  // REQUIRES: buffer is the room that NewBuffer gave last, and used is at most its size and at
-  // most size. Room for size bytes, beginning with the first used bytes of buffer, which it
-  // replaces: the old block is given up once its bytes are copied, so that no more than the two
-  // are ever held for one file.
-  char* GrowBuffer(char* buffer, std::size_t used, std::size_t size) {
-    Block old = std::move(m_blocks.back());
-    m_blocks.pop_back();
-    char* const larger = NewBuffer(size);
-    if (used > 0) std::memcpy(larger, buffer, used);
-    return larger;
-  }
-
-  // text itself when the document already holds it, or else a copy.
-  std::string_view Keep(std::string_view text, bool held) {
-    if (!held) return CopyText(text);
-    return text.empty() ? std::string_view(kEmptyText) : text;
-  }
-
-  // A copy of text, NUL-terminated.
-  std::string_view CopyText(std::string_view text) {
-    if (text.empty()) return kEmptyText;
-    char* copy = AllocateText(text.size());
-    std::memcpy(copy, text.data(), text.size());
-    return {copy, text.size()};
-  }
-
-  // Room for length bytes and a NUL, which is already in place after them.
-  char* AllocateText(std::size_t length) {
-    char* text = static_cast<char*>(Allocate(length + 1, 1));
-    text[length] = '\0';
-    return text;
-  }
-
-  template <typename NodeType>
-  NodeType* NewNode(const NodeType& value) {
-    static_assert(std::is_trivially_destructible_v<NodeType>,
-                  "nodes are released with their blocks, never destroyed one by one");
-    return new (Allocate(sizeof(NodeType), alignof(NodeType))) NodeType(value);
-  }
-
-  ~Storage() { Release(); }
+  settings_storage::Blocks blocks;
 
   void Release() {
     sections.Clear();
@@ -340,38 +206,8 @@ class CSettingsDocument::Storage {
     lineFeeds = false;
     ++changes;
     writtenBound = 0;
-    m_blocks.clear();
-    m_blocks.shrink_to_fit();
-    m_next = 0;
-    m_end = 0;
-    m_nextBlockSize = kFirstBlockSize;
+    blocks.Release();
   }
-
- private:
-  struct Block {
-    std::unique_ptr<std::byte[]> bytes;
-    std::size_t size;
-  };
-
-  // REQUIRES: alignment is a power of two.
-  void* Allocate(std::size_t size, std::size_t alignment) {
-    std::uintptr_t place = (m_next + alignment - 1) & ~(alignment - 1);
-    if (m_next == 0 || place > m_end || size > m_end - place) {
-      const std::size_t blockSize = std::max(m_nextBlockSize, size + alignment);
-      m_blocks.push_back(Block{NewBlock(blockSize), blockSize});
-      m_next = reinterpret_cast<std::uintptr_t>(m_blocks.back().bytes.get());
-      m_end = m_next + blockSize;
-      m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlockSize);
-      place = (m_next + alignment - 1) & ~(alignment - 1);
-    }
-    m_next = place + size;
-    return reinterpret_cast<void*>(place);
-  }
-
-  std::vector<Block> m_blocks;  // the newest block that texts and records are carved from last
-  std::uintptr_t m_next = 0;    // the free part of that block
-  std::uintptr_t m_end = 0;
-  std::size_t m_nextBlockSize = kFirstBlockSize;
 };
 
 CSettingsDocument::CSettingsDocument() : m_storage(std::make_unique<Storage>()) {}
@@ -430,8 +266,8 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
         // A name read from a file reads back as itself.
         if (!nameIsHeld && !NameReadsBack(name)) m_storage->mayNotReadBack = true;
         m_storage->writtenBound += kWrittenSectionBytes + name.size();
-        SectionNode* node = m_storage->NewNode(
-            SectionNode{{SettingsSection{m_storage->Keep(name, nameIsHeld), {}}, nullptr},
+        SectionNode* node = m_storage->blocks.NewNode(
+            SectionNode{{SettingsSection{m_storage->blocks.Keep(name, nameIsHeld), {}}, nullptr},
                         m_sections.size() + 1,
                         false,
                         nullptr});
@@ -450,8 +286,8 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, st
     // A key read from a file ends at its line's end, so only one handed in may hold an LF.
     if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
     m_storage->writtenBound += kWrittenEntryBytes + key.size();
-    EntryNode* node = m_storage->NewNode(
-        EntryNode{{SettingsEntry{m_storage->Keep(key, keyIsHeld), kEmptyText}, nullptr}, owner, 0});
+    EntryNode* node = m_storage->blocks.NewNode(EntryNode{
+        {SettingsEntry{m_storage->blocks.Keep(key, keyIsHeld), kEmptyText}, nullptr}, owner, 0});
     owner->record.entries.Append(node);
     return node;
   };
@@ -489,7 +325,7 @@ void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
     // Room to grow, so that setting one entry again and again does not pile up copies.
     const std::size_t capacity =
         entry.capacity == 0 ? value.size() : std::max(value.size(), entry.capacity * 2);
-    char* storage = m_storage->AllocateText(capacity);
+    char* storage = m_storage->blocks.AllocateText(capacity);
     std::memcpy(storage, value.data(), value.size());
     storage[value.size()] = '\0';
     entry.capacity = capacity;
@@ -525,11 +361,11 @@ char* CSettingsDocument::NewReadBuffer(std::size_t size) {
   const std::size_t names = std::min(size / kBytesPerSound, kMostNamesAhead);
   m_storage->sections.Reserve(names);
   m_storage->entries.Reserve(names);
-  return m_storage->NewBuffer(size);
+  return m_storage->blocks.NewBuffer(size);
 }
 
 char* CSettingsDocument::GrowReadBuffer(char* bytes, std::size_t used, std::size_t size) {
-  return m_storage->GrowBuffer(bytes, used, size);
+  return m_storage->blocks.GrowBuffer(bytes, used, size);
 }
 
 void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries,

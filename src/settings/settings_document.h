@@ -168,9 +168,7 @@ class CSettingsDocument {
 
   struct SectionNode;
   struct EntryNode;
-  class Storage;
-  template <typename NodeType>
-  class NameIndex;
+  struct Storage;
 
   SectionNode* LookUpSection(std::string_view name) const;
   EntryNode* LookUpEntry(const SectionNode* section, std::string_view key) const;

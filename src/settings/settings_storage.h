@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+// Where a settings document keeps what it holds: its texts and records in a few large blocks,
+// and the indexes that find its records by name.
+namespace settings_storage {
+
+// Stored empty texts all point here, so every stored text is NUL-terminated.
+inline constexpr char kEmptyText[] = "";
+
+// Texts and records carved from a few blocks that grow geometrically (so a load makes a number of
+// allocations that grows with the logarithm of the file's size, not one per entry), and the
+// buffers of the files read in, whose texts are used where they lie. Everything lives until
+// Release or destruction; nothing is freed one by one.
+class Blocks {
+ public:
+  Blocks() = default;
+  ~Blocks() = default;
+  Blocks(const Blocks&) = delete;
+  Blocks& operator=(const Blocks&) = delete;
+
+  // Room for size bytes of a file read in.
+  char* NewBuffer(std::size_t size);
+  // REQUIRES: buffer is the room that NewBuffer gave last, and used is at most its size and at
+  // most size. Room for size bytes, beginning with the first used bytes of buffer, which it
+  // replaces: the old block is given up once its bytes are copied, so that no more than the two
+  // are ever held for one file.
+  char* GrowBuffer(char* buffer, std::size_t used, std::size_t size);
+
+  // text itself when held (it lies in these blocks already), or else a copy.
+  std::string_view Keep(std::string_view text, bool held) {
+    if (!held) return CopyText(text);
+    return text.empty() ? std::string_view(kEmptyText) : text;
+  }
+  // A copy of text, NUL-terminated.
+  std::string_view CopyText(std::string_view text);
+  // Room for length bytes and a NUL, which is already in place after them.
+  char* AllocateText(std::size_t length);
+
+  // A copy of value in these blocks.
+  template <typename NodeType>
+  NodeType* NewNode(const NodeType& value) {
+    static_assert(std::is_trivially_destructible_v<NodeType>,
+                  "nodes are released with their blocks, never destroyed one by one");
+    return new (Allocate(sizeof(NodeType), alignof(NodeType))) NodeType(value);
+  }
+
+  // Gives up every block: every text, record and buffer handed out is gone.
+  void Release();
+
+ private:
+  struct Block {
+    std::unique_ptr<std::byte[]> bytes;
+    std::size_t size;
+  };
+
+  static constexpr std::size_t kFirstBlockSize = 4 * 1024;
+  static constexpr std::size_t kLargestBlockSize = 256 * 1024;
+
+  // REQUIRES: alignment is a power of two.
+  void* Allocate(std::size_t size, std::size_t alignment);
+
+  std::vector<Block> m_blocks;  // the newest block that texts and records are carved from last
+  std::uintptr_t m_next = 0;    // the free part of that block
+  std::uintptr_t m_end = 0;
+  std::size_t m_nextBlockSize = kFirstBlockSize;
+};
+
+// An open-addressing hash table of nodes by the hash of their case-folded name. It holds
+// pointers only; the nodes live in the document's blocks.
+template <typename NodeType>
+class NameIndex {
+ public:
+  // The node whose slot has hash and for which matches(node) holds, or nullptr.
+  template <typename Matches>
+  NodeType* Find(std::size_t hash, Matches matches) const {
+    if (m_slots.empty()) return nullptr;
+    return m_slots[Probe(hash, matches)].node;
+  }
+
+  // The node that Find gives, or else the one that make() returns, entered under hash.
+  template <typename Matches, typename Make>
+  NodeType* FindOrInsert(std::size_t hash, Matches matches, Make make) {
+    if ((m_count + 1) * 4 > m_slots.size() * 3) Grow();
+    Slot& slot = m_slots[Probe(hash, matches)];
+    if (slot.node == nullptr) {
+      slot = Slot{hash, make()};
+      ++m_count;
+    }
+    return slot.node;
+  }
+
+  void Clear() {
+    std::vector<Slot>().swap(m_slots);
+    m_count = 0;
+  }
+
+  // Room for count more nodes before the table grows.
+  void Reserve(std::size_t count) {
+    if (count == 0) return;
+    std::size_t size = m_slots.empty() ? 16 : m_slots.size();
+    while ((m_count + count) * 4 > size * 3) size *= 2;
+    if (size > m_slots.size()) Rehash(size);
+  }
+
+ private:
+  struct Slot {
+    std::size_t hash;
+    NodeType* node;
+  };
+
+  // The slot of the matching node, or the empty slot where it would go.
+  template <typename Matches>
+  std::size_t Probe(std::size_t hash, Matches matches) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = m_slots[i];
+      if (slot.node == nullptr || (slot.hash == hash && matches(*slot.node))) return i;
+    }
+  }
+
+  void Grow() { Rehash(m_slots.empty() ? 16 : m_slots.size() * 2); }
+
+  void Rehash(std::size_t size) {
+    std::vector<Slot> old(size, Slot{0, nullptr});
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.node == nullptr) continue;
+      std::size_t i = slot.hash & mask;
+      while (m_slots[i].node != nullptr) i = (i + 1) & mask;
+      m_slots[i] = slot;
+    }
+  }
+
+  std::vector<Slot> m_slots;  // a power of two in size, at most three quarters full
+  std::size_t m_count = 0;
+};
+
+}  // namespace settings_storage
