@@ -368,14 +368,15 @@ char* CSettingsDocument::GrowReadBuffer(char* bytes, std::size_t used, std::size
   return m_storage->blocks.GrowBuffer(bytes, used, size);
 }
 
-void CSettingsDocument::StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries,
-                                         std::size_t count) {
+void CSettingsDocument::AppendReadEntries(std::string_view sectionName,
+                                          std::span<const ReadEntry> entries) {
   SectionNode* const section = SectionFor(sectionName, true);
   ++m_storage->changes;
   std::size_t written = 0;  // what the entries add to the written form
-  for (const HeldEntry* held = entries; held != entries + count; ++held) {
-    const std::string_view key = held->key;
-    const std::string_view value = held->value;
+  for (const ReadEntry& read : entries) {
+    const std::string_view key = read.key;
+    const std::string_view value = read.value;
+    if (!read.readsBack) m_storage->mayNotReadBack = true;
     EntryNode* const entry = EntryFor(section, key, true);
     if (value.size() > entry->record.value.size()) {
       written += value.size() - entry->record.value.size();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,14 +159,28 @@ class CSettingsDocument {
   bool MayNotReadBack() const;
   // False when no stored text holds an LF (true may also mean that one did once).
   bool MayHoldLineFeeds() const;
+  // About the size of the written form, for a writer to reserve.
+  std::size_t WrittenSizeBound() const;
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
 
- private:
-  friend int ReadSettings(std::string_view bytes, CSettingsDocument& document);
-  friend int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& document);
-  friend std::string WriteSettings(const CSettingsDocument& document);
+  // For a reader of settings files, which stores the texts of a file where they lie instead of
+  // copying them: room for size bytes that the document keeps (and every text in it) until it is
+  // cleared or destroyed, the indexes made ready for the names that so many bytes may hold.
+  char* NewReadBuffer(std::size_t size);
+  // An entry of a file as a reader hands it in: key and value lie NUL-terminated in a read buffer
+  // of the document, hold no NUL and no LF, and are used by no other entry. readsBack is false
+  // when the value would not read back as itself from the written form.
+  struct ReadEntry {
+    std::string_view key;
+    std::string_view value;
+    bool readsBack;
+  };
+  // SetValue for each of entries in turn, under sectionName (a text in a read buffer, cut at its
+  // NUL), without copying the texts.
+  void AppendReadEntries(std::string_view sectionName, std::span<const ReadEntry> entries);
 
+ private:
   struct SectionNode;
   struct EntryNode;
   struct Storage;
@@ -181,26 +196,12 @@ class CSettingsDocument {
   // Load once the file is open.
   int LoadOpenFile(CFile& file);
 
-  // For the reader, which stores the texts of a file without copying them: room for size bytes
-  // that the document keeps (and every text in it) until it is cleared or destroyed.
-  char* NewReadBuffer(std::size_t size);
   // REQUIRES: bytes is the room that NewReadBuffer gave last, no text lies in it yet, and used is
   // at most its size and at most size. Room for size bytes that begins with the first used bytes
   // of bytes and takes its place: the old room is given up.
   char* GrowReadBuffer(char* bytes, std::size_t used, std::size_t size);
-  // An entry as the reader hands it in: key and value lie NUL-terminated in a read buffer, hold
-  // no NUL and no LF, and are used by no other entry.
-  struct HeldEntry {
-    std::string_view key;
-    std::string_view value;
-  };
-  // SetValue for each of count entries in turn, under sectionName (a text in a read buffer, cut
-  // at its NUL).
-  void StoreHeldEntries(std::string_view sectionName, const HeldEntry* entries, std::size_t count);
-  // For the reader: a text it stored may not read back as itself.
+  // A text stored may not read back as itself.
   void MarkMayNotReadBack();
-  // About the size of the written form, for the writer to reserve.
-  std::size_t WrittenSizeBound() const;
 
   // Changes since the document was made: every text stored, every section or entry made, every
   // clearing. Never goes back.

@@ -1,6 +1,7 @@
 #include "settings/settings_reader.h"
 
 #include <cstring>
+#include <span>
 
 #include "platform/code_page.h"
 #include "settings/settings_document.h"
@@ -139,7 +140,7 @@ int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& documen
   std::string_view sectionName;  // the current section as SetValue takes it: cut at its NUL
   // Entries are handed to the document a header's lines (or a batch of them) at a time.
   constexpr std::size_t kBatch = 64;
-  CSettingsDocument::HeldEntry batch[kBatch];
+  CSettingsDocument::ReadEntry batch[kBatch];
   std::size_t batched = 0;
   bool failed = false;
   for (char* next = bytes; next < end;) {
@@ -150,7 +151,7 @@ int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& documen
         failed = true;
         break;
       }
-      if (batched > 0) document.StoreHeldEntries(sectionName, batch, batched);
+      if (batched > 0) document.AppendReadEntries(sectionName, std::span(batch, batched));
       batched = 0;
       sectionName = HeaderName(name, header);
       char* const close = header.close;
@@ -197,12 +198,13 @@ int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& documen
         Trim(std::string_view(line, static_cast<std::size_t>(equals - line)));
     const std::string_view rest(equals + 1, static_cast<std::size_t>(lineEnd - equals - 1));
     std::string_view value;
+    bool readsBack = true;
     const auto* nul = static_cast<const char*>(
         scan.holdsNul ? std::memchr(rest.data(), '\0', rest.size()) : nullptr);
     if (nul != nullptr) {
       // Trimmed, then cut at the NUL: a NUL is no blank, so the blanks before it stay (and
       // would not read back from the written form, which has no NUL after them).
-      document.MarkMayNotReadBack();
+      readsBack = false;
       const char* begin = rest.data();
       while (begin < nul && IsBlank(*begin)) ++begin;
       value = std::string_view(begin, static_cast<std::size_t>(nul - begin));
@@ -213,12 +215,12 @@ int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& documen
     const_cast<char*>(key.data())[key.size()] = '\0';
     const_cast<char*>(value.data())[value.size()] = '\0';
 
-    batch[batched++] = {key, value};
+    batch[batched++] = {key, value, readsBack};
     if (batched == kBatch) {
-      document.StoreHeldEntries(sectionName, batch, batched);
+      document.AppendReadEntries(sectionName, batch);
       batched = 0;
     }
   }
-  if (batched > 0) document.StoreHeldEntries(sectionName, batch, batched);
+  if (batched > 0) document.AppendReadEntries(sectionName, std::span(batch, batched));
   return failed ? 0 : 1;
 }
