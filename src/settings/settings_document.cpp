@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/code_page.h"
 #include "settings/settings_storage.h"
@@ -397,6 +398,17 @@ bool CSettingsDocument::MayNotReadBack() const { return m_storage->mayNotReadBac
 void CSettingsDocument::MarkMayNotReadBack() { m_storage->mayNotReadBack = true; }
 
 std::size_t CSettingsDocument::WrittenSizeBound() const { return m_storage->writtenBound; }
+
+void CSettingsDocument::KeepFileBytes(std::string bytes) {
+  m_fileBytes = std::move(bytes);
+  m_fileBytesKnown = true;
+  m_fileBytesChanges = ChangeCount();
+}
+
+void CSettingsDocument::ForgetFileBytes() {
+  std::string().swap(m_fileBytes);
+  m_fileBytesKnown = false;
+}
 
 void CSettingsDocument::Clear() {
   m_sections = SettingsSectionList();

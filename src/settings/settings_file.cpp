@@ -202,14 +202,3 @@ int CSettingsDocument::SaveAs(std::string_view path) {
   }
   return Save();
 }
-
-void CSettingsDocument::KeepFileBytes(std::string bytes) {
-  m_fileBytes = std::move(bytes);
-  m_fileBytesKnown = true;
-  m_fileBytesChanges = ChangeCount();
-}
-
-void CSettingsDocument::ForgetFileBytes() {
-  std::string().swap(m_fileBytes);
-  m_fileBytesKnown = false;
-}
