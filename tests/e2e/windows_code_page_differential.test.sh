@@ -118,22 +118,6 @@ else:
 PY
 }
 
-# run_windows DIR LOCALE WHAT: the Windows program under Wine in DIR, answered Yes.
-run_windows() {
-  local dir=$1 locale=$2 what=$3 question closing
-  cp "$SOUNDSETUP_EXE" "$dir/soundsetup.exe"
-  LC_ALL=$locale.UTF-8 wine_gui_start "$dir" "$dir/soundsetup.exe"
-  question=$(wine_gui_wait_window soundsetup 120) || { fail "$what: no question"; return; }
-  wine_gui_key "$question" Return || fail "$what: the key could not be typed"
-  wine_gui_wait_gone "$question" 30 || fail "$what: the question stayed open"
-  closing=$(wine_gui_wait_window soundsetup 120) || { fail "$what: no closing message"; return; }
-  wine_gui_key "$closing" Return || fail "$what: the key could not be typed"
-  wine_gui_wait_gone "$closing" 30 || fail "$what: the closing message stayed open"
-  wine_gui_wait_exit 60 || { fail "$what: the program did not end"; return; }
-  expect_eq "$WINE_GUI_EXIT_CODE" 0 "$what: exit code"
-  rm -f "$dir/soundsetup.exe"
-}
-
 # run_posix DIR LOCALE WHAT: the Linux program in DIR, answered Yes.
 run_posix() {
   local dir=$1 locale=$2 what=$3 output status
@@ -159,7 +143,7 @@ for locale in en_US ru_RU ja_JP; do
   lay_out "$linux" "$locale"
   lay_out "$windows" "$locale"
   run_posix "$linux" "$locale" "$locale: Linux"
-  run_windows "$windows" "$locale" "$locale: Windows"
+  LC_ALL=$locale.UTF-8 wine_gui_run_yes "$windows" "$locale: Windows"
   compare_tree "$linux" "$windows" "$locale: the Linux run against the Windows run"
   list=$(cat "$linux/flight/soundlist.ini")
   for sound in $(expected_sounds "$locale"); do

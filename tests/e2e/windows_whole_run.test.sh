@@ -15,26 +15,6 @@ wine_gui_require_tools
 wine_gui_start_display || exit 1
 wine_gui_use_prefix whole_run || exit 1
 
-# run_yes DIR WHAT: starts the program in DIR, answers Yes with Return and closes the closing
-# message with Return.
-run_yes() {
-  local dir=$1 what=$2 question closing code
-  cp "$SOUNDSETUP_EXE" "$dir/soundsetup.exe"
-  wine_gui_start "$dir" "$dir/soundsetup.exe"
-  # The first start of a program in the prefix can take a while.
-  question=$(wine_gui_wait_window soundsetup 120) || { fail "$what: no question"; return; }
-  wine_gui_key "$question" Return || fail "$what: the key could not be typed"
-  wine_gui_wait_gone "$question" 30 || fail "$what: the question stayed open"
-  # The work is done before the closing message shows.
-  closing=$(wine_gui_wait_window soundsetup 120) || { fail "$what: no closing message"; return; }
-  wine_gui_key "$closing" Return || fail "$what: the key could not be typed"
-  wine_gui_wait_gone "$closing" 30 || fail "$what: the closing message stayed open"
-  wine_gui_wait_exit 60 || { fail "$what: the program did not end"; return; }
-  code=$WINE_GUI_EXIT_CODE
-  expect_eq "$code" 0 "$what: exit code"
-  rm -f "$dir/soundsetup.exe"
-}
-
-run_whole_run_fixtures run_yes
+run_whole_run_fixtures wine_gui_run_yes
 
 finish

@@ -12,6 +12,9 @@
 #   wine_gui_wait_exit [SECS]         waits for the program; sets $WINE_GUI_EXIT_CODE (call it in
 #                                     the script's own shell, never inside $(...))
 #   wine_gui_screenshot FILE          the whole screen as a PNG
+#   wine_gui_run_yes DIR WHAT         the program under test, copied into DIR, run there with the
+#                                     question answered Yes and the closing message closed; its
+#                                     failures go to common.sh's fail/expect_eq, labelled WHAT
 # $WINE_GUI_WORK is a scratch folder of the test's own, removed with everything in it on exit.
 # Every wait polls and fails after its time-out with a screenshot beside the test's output.
 
@@ -168,4 +171,23 @@ wine_gui_wait_exit() {
   WINE_GUI_EXIT_CODE=
   background_wait_exit "${1:-60}" || { wine_gui_fail "no exit code of the program"; return 1; }
   WINE_GUI_EXIT_CODE=$BACKGROUND_EXIT_CODE
+}
+
+# A whole run as a player makes it: Return on the question (Yes is the default), Return on the
+# closing message. Variables given before the call (LC_ALL=...) reach the program.
+wine_gui_run_yes() {
+  local dir=$1 what=$2 question closing
+  cp "$SOUNDSETUP_EXE" "$dir/soundsetup.exe"
+  wine_gui_start "$dir" "$dir/soundsetup.exe"
+  # The first start of a program in the prefix can take a while.
+  question=$(wine_gui_wait_window soundsetup 120) || { fail "$what: no question"; return; }
+  wine_gui_key "$question" Return || fail "$what: the key could not be typed"
+  wine_gui_wait_gone "$question" 30 || fail "$what: the question stayed open"
+  # The work is done before the closing message shows.
+  closing=$(wine_gui_wait_window soundsetup 120) || { fail "$what: no closing message"; return; }
+  wine_gui_key "$closing" Return || fail "$what: the key could not be typed"
+  wine_gui_wait_gone "$closing" 30 || fail "$what: the closing message stayed open"
+  wine_gui_wait_exit 60 || { fail "$what: the program did not end"; return; }
+  expect_eq "$WINE_GUI_EXIT_CODE" 0 "$what: exit code"
+  rm -f "$dir/soundsetup.exe"
 }
