@@ -17,8 +17,12 @@ xterm_file=$(readlink -f "$(command -v xterm)")
 artifacts=$SOUNDSETUP_BUILD/artifacts
 mkdir -p "$artifacts"
 
-# A display number of our own: Xvfb picks a free one and writes it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.log" &
+# A display number of our own: Xvfb picks a free one and writes it once it accepts clients. An X
+# server resets whenever its last client leaves and refuses the clients that connect meanwhile;
+# between two runs here nobody is connected, so the next run's dialog could find no display.
+# A desktop session's server never resets under its programs: -noreset keeps this one up too.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$scratch/display" \
+  2> "$scratch/xvfb.log" &
 xvfb=$!
 trap 'background_stop; kill "$xvfb" 2>/dev/null; chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 
