@@ -60,10 +60,13 @@ wine_gui_require_tools() {
   done
 }
 
-# Xvfb picks a display nobody uses and writes its number once it accepts connections.
+# Xvfb picks a display nobody uses and writes its number once it accepts connections. An X server
+# resets whenever its last client leaves and refuses the clients that connect meanwhile; between two
+# runs nobody is connected, so the next run could find no display. -noreset keeps it up, as a
+# desktop session's server stays up under its programs.
 wine_gui_start_display() {
   local numberFile="$WINE_GUI_WORK/display"
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$numberFile" \
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$numberFile" \
     >"$WINE_GUI_WORK/xvfb.log" 2>&1 &
   WINE_GUI_XVFB_PID=$!
   local deadline=$((SECONDS + 30))
