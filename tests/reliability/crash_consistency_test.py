@@ -248,12 +248,16 @@ def main():
                         which = 2 if group == "restore" else tried % 2
                         moment = rng.uniform(0.0, variants[which].seconds)
                         number = SIGNALS[(tried // 2) % len(SIGNALS)]
-                        batch.append((group, number,
+                        batch.append((group, which, moment, number,
                                       pool.submit(trial, which, scratch.join(f"trial-{tried}"),
                                                   moment, number)))
                         tried += 1
-                for group, number, future in batch:
+                for group, which, moment, number, future in batch:
                     was_killed, left, found = future.result()
+                    if not was_killed:
+                        # The run was over sooner: the machine got faster than when the run was
+                        # timed. Later moments are drawn within what a run takes now.
+                        variants[which].seconds = min(variants[which].seconds, moment)
                     kills[group] += was_killed
                     by_signal[number] += was_killed and not left
                     killed += was_killed
