@@ -55,16 +55,16 @@ void CheckDocument(const CSettingsDocument& document) {
     Require(document.FindSection(section.name) == &section.entries, "section not found as itself");
     std::size_t entryIndex = 0;
     for (const SettingsEntry& entry : section.entries) {
-      RequireStoredText(entry.key);
-      RequireStoredText(entry.value);
-      Require(document.FindEntry(section.name, entry.key) == &entry, "entry not found as itself");
-      Require(document.GetValue(section.name, entry.key, "").data() == entry.value.data(),
+      RequireStoredText(entry.key());
+      RequireStoredText(entry.value());
+      Require(document.FindEntry(section.name, entry.key()) == &entry, "entry not found as itself");
+      Require(document.GetValue(section.name, entry.key(), "").data() == entry.value().data(),
               "value not the stored one");
       if (section.entries.size() <= kPairwiseLimit) {
         std::size_t otherIndex = 0;
         for (const SettingsEntry& other : section.entries) {
           if (otherIndex++ > entryIndex) {
-            Require(!SettingsNamesMatch(entry.key, other.key), "two keys of a section match");
+            Require(!SettingsNamesMatch(entry.key(), other.key()), "two keys of a section match");
           }
         }
       }
@@ -87,8 +87,8 @@ std::string ContentsText(const CSettingsDocument& document) {
   for (const SettingsSection& section : document.GetSections()) {
     text.append(section.name).push_back('\1');
     for (const SettingsEntry& entry : section.entries) {
-      text.append(entry.key).push_back('\2');
-      text.append(entry.value).push_back('\3');
+      text.append(entry.key()).push_back('\2');
+      text.append(entry.value()).push_back('\3');
     }
   }
   return text;

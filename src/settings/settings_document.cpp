@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <utility>
 
 #include "platform/code_page.h"
@@ -165,26 +166,23 @@ constexpr std::size_t kScannedSectionSize = 16;
 constexpr std::size_t kWrittenSectionBytes = 6;
 constexpr std::size_t kWrittenEntryBytes = 4;
 
+struct CSettingsDocument::EntryNode : SettingsEntryList::Node {};
+
 struct CSettingsDocument::SectionNode : SettingsSectionList::Node {
-  std::uint64_t ordinal;  // place in the document, the seed of the hashes of its keys
-  bool indexed;           // its keys are in the index of entries
+  // Once the section outgrows scanning, the index of its keys by their case-folded hash; else
+  // nullptr.
+  settings_storage::NameIndex<EntryNode>* keys;
   // The entry that a lookup found last. Lookups often go through a section in order (the
   // registration reads the sound list entry by entry), so the entry after it is tried first.
   mutable const EntryNode* lastFound;
 };
 
-struct CSettingsDocument::EntryNode : SettingsEntryList::Node {
-  const SectionNode* owner;
-  // Bytes that the value's storage holds before its NUL; the storage is record.value.data()
-  // while capacity is above 0, and may be written over by a value that fits.
-  std::size_t capacity;
-};
-
 // Everything the document holds but its path: its texts and records in its blocks, the files
-// read in, and the two indexes.
+// read in, and the indexes.
 struct CSettingsDocument::Storage {
   settings_storage::NameIndex<SectionNode> sections;
-  settings_storage::NameIndex<EntryNode> entries;  // of every long section, by owner and key
+  // The key indexes of the long sections; a deque keeps each in its place.
+  std::deque<settings_storage::NameIndex<EntryNode>> keyIndexes;
   // The section found last. Entries come in runs of one section, so this spares most section
   // lookups a hash; any section found stays the first match, since no two sections match.
   SectionNode* lastSection = nullptr;
@@ -201,7 +199,7 @@ struct CSettingsDocument::Storage {
 
   void Release() {
     sections.Clear();
-    entries.Clear();
+    std::deque<settings_storage::NameIndex<EntryNode>>().swap(keyIndexes);
     lastSection = nullptr;
     mayNotReadBack = false;
     lineFeeds = false;
@@ -231,24 +229,23 @@ CSettingsDocument::EntryNode* CSettingsDocument::LookUpEntry(const SectionNode* 
   if (section->lastFound != nullptr) {
     // No two keys of a section match, so a match is the one the search would find.
     auto* following = static_cast<EntryNode*>(section->lastFound->next);
-    if (following != nullptr && SettingsNamesMatch(following->record.key, key)) {
+    if (following != nullptr && SettingsNamesMatch(following->record.key(), key)) {
       section->lastFound = following;
       return following;
     }
   }
   EntryNode* found = nullptr;
-  if (!section->indexed) {
+  if (section->keys == nullptr) {
     for (auto* node = section->record.entries.m_first; node != nullptr; node = node->next) {
-      if (node->record.key.size() == key.size() && SettingsNamesMatch(node->record.key, key)) {
+      if (SettingsNamesMatch(node->record.key(), key)) {
         found = static_cast<EntryNode*>(node);
         break;
       }
     }
   } else {
-    found = m_storage->entries.Find(
-        HashName(key, section->ordinal), [section, key](const EntryNode& node) {
-          return node.owner == section && SettingsNamesMatch(node.record.key, key);
-        });
+    found = section->keys->Find(HashName(key, 0), [key](const EntryNode& node) {
+      return SettingsNamesMatch(node.record.key(), key);
+    });
   }
   if (found != nullptr) section->lastFound = found;
   return found;
@@ -269,8 +266,7 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
         m_storage->writtenBound += kWrittenSectionBytes + name.size();
         SectionNode* node = m_storage->blocks.NewNode(
             SectionNode{{SettingsSection{m_storage->blocks.Keep(name, nameIsHeld), {}}, nullptr},
-                        m_sections.size() + 1,
-                        false,
+                        nullptr,
                         nullptr});
         m_sections.Append(node);
         return node;
@@ -279,73 +275,62 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
   return made;
 }
 
-CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* owner, std::string_view key,
-                                                          bool keyIsHeld) {
-  auto make = [this, owner, key, keyIsHeld] {
+CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* section,
+                                                          std::string_view key, bool keyIsHeld) {
+  auto make = [this, section, key, keyIsHeld] {
     ++m_storage->changes;
     if (!keyIsHeld && !KeyReadsBack(key)) m_storage->mayNotReadBack = true;
     // A key read from a file ends at its line's end, so only one handed in may hold an LF.
     if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
     m_storage->writtenBound += kWrittenEntryBytes + key.size();
     EntryNode* node = m_storage->blocks.NewNode(EntryNode{
-        {SettingsEntry{m_storage->blocks.Keep(key, keyIsHeld), kEmptyText}, nullptr}, owner, 0});
-    owner->record.entries.Append(node);
+        {SettingsEntry(m_storage->blocks.Keep(key, keyIsHeld).data(), kEmptyText), nullptr}});
+    section->record.entries.Append(node);
     return node;
   };
-  if (!owner->indexed) {
-    if (EntryNode* found = LookUpEntry(owner, key)) return found;
-    if (owner->record.entries.size() < kScannedSectionSize) return make();
-    // The section outgrows scanning: from now on its keys are found through the index.
-    for (auto* node = owner->record.entries.m_first; node != nullptr; node = node->next) {
+  if (section->keys == nullptr) {
+    if (EntryNode* found = LookUpEntry(section, key)) return found;
+    if (section->record.entries.size() < kScannedSectionSize) return make();
+    // The section outgrows scanning: from now on its keys are found through an index of its own.
+    section->keys = &m_storage->keyIndexes.emplace_back();
+    for (auto* node = section->record.entries.m_first; node != nullptr; node = node->next) {
       auto* entry = static_cast<EntryNode*>(node);
-      m_storage->entries.FindOrInsert(
-          HashName(entry->record.key, owner->ordinal), [](const EntryNode&) { return false; },
+      section->keys->FindOrInsert(
+          HashName(entry->record.key(), 0), [](const EntryNode&) { return false; },
           [entry] { return entry; });
     }
-    owner->indexed = true;
   }
-  return m_storage->entries.FindOrInsert(
-      HashName(key, owner->ordinal),
-      [owner, key](const EntryNode& node) {
-        return node.owner == owner && SettingsNamesMatch(node.record.key, key);
-      },
-      make);
+  return section->keys->FindOrInsert(
+      HashName(key, 0),
+      [key](const EntryNode& node) { return SettingsNamesMatch(node.record.key(), key); }, make);
 }
 
 void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
   // Setting the value that an entry holds changes nothing (a sound's defaults, set again for every
   // aircraft that uses it, mostly are).
-  if (settings_text::SameBytes(value, entry.record.value)) return;
+  const std::string_view stored = entry.record.value();
+  if (settings_text::SameBytes(value, stored)) return;
   ++m_storage->changes;
   if (!ValueReadsBack(value)) m_storage->mayNotReadBack = true;
   if (HoldsLineFeed(value)) m_storage->lineFeeds = true;
-  if (value.size() > entry.record.value.size()) {
-    m_storage->writtenBound += value.size() - entry.record.value.size();
-  }
-  if (value.size() > entry.capacity) {
-    // Room to grow, so that setting one entry again and again does not pile up copies.
-    const std::size_t capacity =
-        entry.capacity == 0 ? value.size() : std::max(value.size(), entry.capacity * 2);
-    char* storage = m_storage->blocks.AllocateText(capacity);
-    std::memcpy(storage, value.data(), value.size());
-    storage[value.size()] = '\0';
-    entry.capacity = capacity;
-    entry.record.value = std::string_view(storage, value.size());
-  } else if (entry.capacity > 0) {
-    // The storage is the document's own; the value may be a part of the one it replaces.
-    char* storage = const_cast<char*>(entry.record.value.data());
+  if (value.size() > stored.size()) m_storage->writtenBound += value.size() - stored.size();
+  if (value.empty()) {
+    entry.record.m_value = kEmptyText;
+  } else if (value.size() <= stored.size()) {
+    // The stored value's bytes are the document's own (an empty one has none), so one that fits
+    // is written over them; it may be a part of the value it replaces.
+    char* storage = const_cast<char*>(stored.data());
     std::memmove(storage, value.data(), value.size());
     storage[value.size()] = '\0';
-    entry.record.value = std::string_view(storage, value.size());
   } else {
-    entry.record.value = kEmptyText;  // an empty value that never had storage
+    entry.record.m_value = m_storage->blocks.CopyText(value).data();
   }
 }
 
 std::string_view CSettingsDocument::GetValue(std::string_view section, std::string_view key,
                                              std::string_view def) const {
   const EntryNode* entry = LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
-  return entry != nullptr ? entry->record.value : CutAtNul(def);
+  return entry != nullptr ? entry->record.value() : CutAtNul(def);
 }
 
 void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
@@ -355,13 +340,12 @@ void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
 
 char* CSettingsDocument::NewReadBuffer(std::size_t size) {
   // Sounds of the sound list take about this many bytes each, with their entry in the list; a
-  // guess at the names to come spares the indexes most of their growing. A file far larger than
+  // guess at the sections to come spares their index most of its growing. A file far larger than
   // any sound list gets no more room ahead than the largest list needs: it may hold few names.
   constexpr std::size_t kBytesPerSound = 256;
   constexpr std::size_t kMostNamesAhead = 64 * 1024;
   const std::size_t names = std::min(size / kBytesPerSound, kMostNamesAhead);
   m_storage->sections.Reserve(names);
-  m_storage->entries.Reserve(names);
   return m_storage->blocks.NewBuffer(size);
 }
 
@@ -379,12 +363,10 @@ void CSettingsDocument::AppendReadEntries(std::string_view sectionName,
     const std::string_view value = read.value;
     if (!read.readsBack) m_storage->mayNotReadBack = true;
     EntryNode* const entry = EntryFor(section, key, true);
-    if (value.size() > entry->record.value.size()) {
-      written += value.size() - entry->record.value.size();
-    }
+    const std::size_t stored = entry->record.value().size();
+    if (value.size() > stored) written += value.size() - stored;
     // The value's bytes are its own, so a later value that fits may be written over them.
-    entry->record.value = value.empty() ? std::string_view(kEmptyText) : value;
-    entry->capacity = value.size();
+    entry->record.m_value = value.empty() ? kEmptyText : value.data();
   }
   m_storage->writtenBound += written;
 }

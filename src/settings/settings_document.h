@@ -86,9 +86,19 @@ class SettingsList {
   std::size_t m_size = 0;
 };
 
-struct SettingsEntry {
-  std::string_view key;    // as first stored: case kept, possibly empty
-  std::string_view value;  // possibly empty
+// A key and its value. The record holds where the two texts begin and nothing more (a sound list
+// holds millions of entries); each text ends at its NUL.
+class SettingsEntry {
+ public:
+  std::string_view key() const { return m_key; }      // as first stored: case kept, possibly empty
+  std::string_view value() const { return m_value; }  // possibly empty
+
+ private:
+  friend class CSettingsDocument;
+  SettingsEntry(const char* key, const char* value) : m_key(key), m_value(value) {}
+
+  const char* m_key;
+  const char* m_value;
 };
 
 using SettingsEntryList = SettingsList<SettingsEntry>;
@@ -190,7 +200,7 @@ class CSettingsDocument {
   // The matching section, made when there is none: with a copy of name, or with name itself
   // when it is a text the document already holds.
   SectionNode* SectionFor(std::string_view name, bool nameIsHeld = false);
-  EntryNode* EntryFor(SectionNode* owner, std::string_view key, bool keyIsHeld = false);
+  EntryNode* EntryFor(SectionNode* section, std::string_view key, bool keyIsHeld = false);
   void StoreValue(EntryNode& entry, std::string_view value);
 
   // Load once the file is open.

@@ -106,7 +106,7 @@ TEST(SettingsDocument, StoresAndLooksUpByName) {
       } else {
         EXPECT_EQ(value, lookup.expected);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->value.data(), value.data()) << "the stored value, not a copy";
+        EXPECT_EQ(entry->value().data(), value.data()) << "the stored value, not a copy";
       }
     }
     EXPECT_EQ(ContentsOf(document), c.expected) << "lookups store nothing";
@@ -124,12 +124,12 @@ TEST(SettingsDocument, FindOperationsGiveTheStoredRecords) {
   EXPECT_EQ(&document.FindOrCreateSection("sound"), &made);
 
   const SettingsEntry& entry = document.FindOrCreateEntry("sound", "Key");
-  EXPECT_EQ(entry.key, "Key");
-  EXPECT_EQ(entry.value, "");
+  EXPECT_EQ(entry.key(), "Key");
+  EXPECT_EQ(entry.value(), "");
   EXPECT_EQ(&document.FindOrCreateEntry("SOUND", "KEY"), &entry);
   EXPECT_EQ(document.FindEntry("Sound", "key"), &entry);
   document.SetValue("Sound", "key", "v");
-  EXPECT_EQ(entry.value, "v");
+  EXPECT_EQ(entry.value(), "v");
   EXPECT_EQ(ContentsOf(document), (SettingsContents{{"Sound", {{"Key", "v"}}}}));
 }
 
@@ -191,7 +191,7 @@ TEST(SettingsDocument, RecordsStayInPlaceWhileTheDocumentGrows) {
   for (const SettingsEntry& entry : *list) {
     const std::string index = std::to_string(i);
     if (i > 1) {
-      ASSERT_EQ(entry.key, "SoundFile" + index);
+      ASSERT_EQ(entry.key(), "SoundFile" + index);
       ASSERT_EQ(document.GetValue("SOUNDLIST", "SOUNDFILE" + index, kDefault),
                 "sound" + index + ".wav");
       ASSERT_EQ(document.GetValue("SOUND" + index + ".WAV", "priority", kDefault), "NORMAL");

@@ -48,10 +48,10 @@ bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t 
     out.push_back(']');
     out.append(kLineEnd);
     for (const SettingsEntry& entry : section.entries) {
-      if (NeedsBlankBefore(entry.key)) out.push_back(' ');
-      append(out, entry.key);
+      if (NeedsBlankBefore(entry.key())) out.push_back(' ');
+      append(out, entry.key());
       out.push_back('=');
-      append(out, entry.value);
+      append(out, entry.value());
       out.append(kLineEnd);
       if (out.size() >= pieceSize) {
         if (!flush(std::string_view(out))) return false;

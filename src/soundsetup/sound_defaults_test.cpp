@@ -38,8 +38,8 @@ TEST(SoundDefaults, ReplaceValuesInPlaceAndAppendTheRest) {
     for (const SettingsEntry& entry : section.entries) {
       ASSERT_LT(i, std::size(expected));
       EXPECT_EQ(section.name, expected[i][0]);
-      EXPECT_EQ(entry.key, expected[i][1]);
-      EXPECT_EQ(entry.value, expected[i][2]);
+      EXPECT_EQ(entry.key(), expected[i][1]);
+      EXPECT_EQ(entry.value(), expected[i][2]);
       ++i;
     }
   }

@@ -16,7 +16,7 @@ inline SettingsContents ContentsOf(const CSettingsDocument& document) {
   for (const SettingsSection& section : document.GetSections()) {
     SettingsEntries entries;
     for (const SettingsEntry& entry : section.entries) {
-      entries.emplace_back(std::string(entry.key), std::string(entry.value));
+      entries.emplace_back(std::string(entry.key()), std::string(entry.value()));
     }
     contents.emplace_back(std::string(section.name), std::move(entries));
   }
