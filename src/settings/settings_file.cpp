@@ -24,6 +24,11 @@ constexpr unsigned kOpenForLoad =
 constexpr std::size_t kReadChunk = 1024 * 1024;
 // Room beyond the known length, so that the read that finds the end needs no larger buffer.
 constexpr std::size_t kEndCheckRoom = 4096;
+// The written form is made whole and kept for the next comparison while it is at most this long
+// (far longer than any sound list the game has). A longer one is written and compared a piece at a
+// time: held whole, beside the read buffer that the document's texts lie in, it would double what
+// the file takes in memory.
+constexpr std::size_t kLongestKeptForm = 16 * 1024 * 1024;
 
 // The file's bytes, a chunk at a time from the start, to compare with bytes that are expected.
 class FileComparison {
@@ -177,11 +182,22 @@ int CSettingsDocument::Save() {
       if (FileHolds(m_path, m_fileBytes)) return 1;
       return platform::ReplaceFileContents(m_path, m_fileBytes) ? 1 : 0;
     }
+    const bool keepForm = WrittenSizeBound() <= kLongestKeptForm;
     if (!m_fileBytesKnown && FileHoldsWrittenForm(m_path, *this)) {
-      KeepFileBytes(WriteSettings(*this));
+      if (keepForm) KeepFileBytes(WriteSettings(*this));
       return 1;
     }
     ForgetFileBytes();
+    if (!keepForm) {
+      const auto writeForm = [this](const platform::ContentSink& put) {
+        try {
+          return WriteSettingsInPieces(*this, put);
+        } catch (const std::bad_alloc&) {
+          return false;  // the save fails; the file stays as it was
+        }
+      };
+      return platform::ReplaceFileContents(m_path, writeForm) ? 1 : 0;
+    }
     std::string written = WriteSettings(*this);
     if (!platform::ReplaceFileContents(m_path, written)) return 0;
     KeepFileBytes(std::move(written));

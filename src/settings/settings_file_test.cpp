@@ -173,6 +173,50 @@ TEST_F(SettingsFile, FailedSaveLeavesTheFileAsItWasAndNoTemporaryFile) {
   }
 }
 
+// A written form far longer than any sound list is written and compared a piece at a time rather
+// than held whole: the file gets the same bytes, a failed write leaves it as it was, a save that
+// changes nothing leaves it untouched, and a reload gives what a fresh load gives.
+TEST_F(SettingsFile, ALongWrittenFormIsSavedAsAShortOneIs) {
+  std::string list = "[SoundList]\r\n";
+  std::string sections;
+  for (int i = 0; list.size() + sections.size() < 20 * 1024 * 1024; ++i) {
+    const std::string sound = "Stock_" + std::to_string(i) + ".wav";
+    list += "SoundFile" + std::to_string(i) + "=" + sound + "\r\n";
+    sections += "[" + sound + "]\r\nPriority=NORMAL\r\n3DSound=TRUE\r\nMaxDist=2000.00\r\n";
+    sections += "MinDist=150.00\r\nInsideConeAngle=300\r\nOutsideConeAngle=360\r\n\r\n";
+  }
+  const std::string original = list + "\r\n" + sections;
+  const std::filesystem::path file = dir / "soundlist.ini";
+  WriteBytes(file, original);
+  const std::string path = ProductPath(file);
+
+  CSettingsDocument document;
+  ASSERT_EQ(document.Load(path), 1);
+  document.SetValue("Stock_7.wav", "MaxDist", "1500.00");
+  document.SetValue("SoundList", "SoundFileNew", "new.wav");
+  const std::string written = WriteSettings(document);
+  ASSERT_NE(written, original);
+
+  platform::fault::FailAt(platform::fault::Step::kWrite, 1);
+  EXPECT_EQ(document.Save(), 0);
+  platform::fault::Clear();
+  EXPECT_EQ(ReadBytes(file), original);
+  EXPECT_EQ(FolderListing(), std::set<std::string>{"soundlist.ini"});
+
+  EXPECT_EQ(document.Save(), 1);
+  EXPECT_EQ(ReadBytes(file), written);
+  const auto yesterday = std::filesystem::last_write_time(file) - std::chrono::hours(24);
+  std::filesystem::last_write_time(file, yesterday);
+  EXPECT_EQ(document.Save(), 1);
+  EXPECT_EQ(std::filesystem::last_write_time(file), yesterday) << "written again";
+
+  CSettingsDocument fresh;
+  ASSERT_EQ(fresh.Load(path), 1);
+  EXPECT_EQ(document.Reload(path), 1);
+  EXPECT_EQ(ContentsOf(document), ContentsOf(fresh));
+  EXPECT_EQ(WriteSettings(document), written);
+}
+
 // A file whose bytes are exactly the written form is not written again: it keeps its time (and
 // so its identity). Any other content is replaced.
 TEST_F(SettingsFile, SaveLeavesAFileThatHoldsTheWrittenFormUntouched) {

@@ -80,6 +80,11 @@ bool RemoveFile(const std::string& path) {
 }
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  return ReplaceFileContents(path, [bytes](const ContentSink& put) { return put(bytes); });
+}
+
+bool ReplaceFileContents(const std::string& path,
+                         const std::function<bool(const ContentSink&)>& write) {
   const std::optional<std::string> named = posix::ResolveForCreate(path);
   if (!named) return false;
   const std::optional<std::string> target = FollowLinks(*named);
@@ -126,7 +131,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     ::umask(mask);
     ok = ::fchmod(fd, 0666 & ~mask) == 0;
   }
-  ok = ok && WriteAll(fd, bytes);
+  ok = ok && write([fd](std::string_view piece) { return WriteAll(fd, piece); });
   ok = ok && !fault::ShouldFail(fault::Step::kFlush) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && !fault::ShouldFail(fault::Step::kRename) &&

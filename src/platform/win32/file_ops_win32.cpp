@@ -116,6 +116,11 @@ bool RemoveFile(const std::string& path) {
 }
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  return ReplaceFileContents(path, [bytes](const ContentSink& put) { return put(bytes); });
+}
+
+bool ReplaceFileContents(const std::string& path,
+                         const std::function<bool(const ContentSink&)>& write) {
   if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
   std::string target = path;
   DWORD newAttributes = FILE_ATTRIBUTE_NORMAL;
@@ -145,7 +150,8 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   }
   if (temp == INVALID_HANDLE_VALUE) return false;
 
-  bool done = !ShouldFail(Step::kWrite) && WriteAll(temp, bytes);
+  bool done = !ShouldFail(Step::kWrite) &&
+              write([temp](std::string_view piece) { return WriteAll(temp, piece); });
   done = done && !ShouldFail(Step::kFlush) && FlushFileBuffers(temp) != FALSE;
   CloseHandle(temp);
   done = done && !ShouldFail(Step::kRename) && MoveOver(tempPath, longTarget);

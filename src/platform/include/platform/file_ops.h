@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,13 @@ bool RemoveFile(const std::string& path);
 // exists. A folder or a read-only file is never replaced. On any failure the target is unchanged,
 // the temporary file is removed and the result is false.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// Takes a piece of the new content; false when it could not be written.
+using ContentSink = std::function<bool(std::string_view)>;
+// ReplaceFileContents with the content that write hands to its sink, piece by piece in order, so
+// that it is never held whole; write returns false when the sink did or when it gives up, and the
+// target is then unchanged.
+bool ReplaceFileContents(const std::string& path,
+                         const std::function<bool(const ContentSink&)>& write);
 
 }  // namespace platform
