@@ -93,6 +93,12 @@ wine_gui_use_prefix() {
     }
     touch "$WINEPREFIX/.initialised"
   fi
+  # One server for all of the test's runs: left to itself it would go down after each of them,
+  # and a run starting while it does would end at once. wine_gui_cleanup stops it.
+  "$SOUNDSETUP_SOURCE/cmake/wine-server" serve "$WINEPREFIX" >"$WINE_GUI_WORK/wineserver.log" 2>&1 || {
+    wine_gui_log "the Wine server did not start: $(tail -5 "$WINE_GUI_WORK/wineserver.log")"
+    return 1
+  }
 }
 
 wine_gui_start() {
@@ -112,6 +118,11 @@ wine_gui_fail() {
   shot="$SOUNDSETUP_BUILD/wine-gui/failure-$(date +%s)-$$.png"
   mkdir -p "$(dirname "$shot")"
   wine_gui_screenshot "$shot" && wine_gui_log "screen at the failure: $shot"
+  if background_running; then
+    wine_gui_log "the program still runs"
+  elif [ -n "$BACKGROUND_PID" ]; then
+    wine_gui_log "the program has already ended"
+  fi
   wine_gui_log "$*"
   return 1
 }
