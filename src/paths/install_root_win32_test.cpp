@@ -113,7 +113,9 @@ class InstallRootWin32 : public testing::Test {
     return copy;
   }
 
-  TempDir m_dir;
+  // Short paths below are looked up through this folder's own name: an 8.3 name of its own
+  // keeps them from leading into another test's folder beside it.
+  TempDir m_dir{TempDir::Naming::EightDotThree};
 };
 
 TEST_F(InstallRootWin32, AStartThroughTheShortPathGivesTheLongRoot) {

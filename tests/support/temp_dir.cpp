@@ -1,6 +1,7 @@
 #include "support/temp_dir.h"
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -9,13 +10,21 @@
 
 namespace testing_support {
 
-TempDir::TempDir() {
+TempDir::TempDir(Naming naming) {
   static std::atomic<unsigned> counter{0};
   std::random_device random;
   const std::filesystem::path base = std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path candidate =
-        base / ("soundsetup-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+    std::string name;
+    if (naming == Naming::EightDotThree) {
+      // "ss" and six hexadecimal digits; a name that is taken is drawn again below.
+      char digits[7];
+      std::snprintf(digits, sizeof digits, "%06x", (random() ^ counter++) & 0xFFFFFFu);
+      name = std::string("ss") + digits;
+    } else {
+      name = "soundsetup-test-" + std::to_string(random()) + "-" + std::to_string(counter++);
+    }
+    std::filesystem::path candidate = base / name;
     std::error_code error;
     if (std::filesystem::create_directory(candidate, error)) {
       m_path = std::filesystem::canonical(candidate);

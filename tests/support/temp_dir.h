@@ -11,7 +11,12 @@ namespace testing_support {
 // A fresh folder for one test, removed with everything in it when the object goes.
 class TempDir {
  public:
-  TempDir();
+  // How the folder is named: a long name, or one that is a valid 8.3 name itself. Wine makes the
+  // 8.3 names of long names from a short hash, which two folders side by side can share; a path
+  // through such a name may then lead into the other folder.
+  enum class Naming { Long, EightDotThree };
+
+  explicit TempDir(Naming naming = Naming::Long);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
