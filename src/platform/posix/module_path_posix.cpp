@@ -2,24 +2,12 @@
 
 #include <string>
 
+#include "common/system_module_path.h"
 #include "platform/module_path.h"
 
 namespace platform {
-namespace {
-// The path that tests set in place of the real one; active also when it is empty.
-struct ModulePathForTesting {
-  bool active = false;
-  std::string path;
-};
 
-ModulePathForTesting& OverriddenModulePath() {
-  static ModulePathForTesting overridden;
-  return overridden;
-}
-}  // namespace
-
-std::string ModuleFilePath() {
-  if (OverriddenModulePath().active) return OverriddenModulePath().path;
+std::string SystemModuleFilePath() {
   std::string path(256, '\0');
   for (;;) {
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
@@ -42,16 +30,6 @@ bool LongPathName(const std::string& path, std::string& longPath) {
   if (path.empty()) return false;
   longPath = path;
   return true;
-}
-
-void SetModuleFilePathForTesting(std::string path) {
-  OverriddenModulePath().active = !path.empty();
-  OverriddenModulePath().path = std::move(path);
-}
-
-void SetModuleFilePathUnknownForTesting() {
-  OverriddenModulePath().active = true;
-  OverriddenModulePath().path.clear();
 }
 
 }  // namespace platform

@@ -4,22 +4,12 @@
 
 #include <utility>
 
+#include "common/system_module_path.h"
 #include "platform/module_path.h"
 
 namespace platform {
 
 namespace {
-
-// The path that tests set in place of the real one; active also when it is empty.
-struct ModulePathForTesting {
-  bool active = false;
-  std::string path;
-};
-
-ModulePathForTesting& ModulePathOverride() {
-  static ModulePathForTesting overridden;
-  return overridden;
-}
 
 // Windows paths reach 32767 UTF-16 units; in a double-byte code page that is at most twice as
 // many bytes. No buffer grows past this.
@@ -27,8 +17,7 @@ constexpr std::size_t kLongestPath = 2 * 32768 + 2;
 
 }  // namespace
 
-std::string ModuleFilePath() {
-  if (ModulePathOverride().active) return ModulePathOverride().path;
+std::string SystemModuleFilePath() {
   std::string buffer(MAX_PATH, '\0');
   while (true) {
     const DWORD length =
@@ -62,16 +51,6 @@ bool LongPathName(const std::string& path, std::string& longPath) {
     buffer.assign(length, '\0');
   }
   return false;
-}
-
-void SetModuleFilePathForTesting(std::string path) {
-  ModulePathOverride().active = !path.empty();
-  ModulePathOverride().path = std::move(path);
-}
-
-void SetModuleFilePathUnknownForTesting() {
-  ModulePathOverride().active = true;
-  ModulePathOverride().path.clear();
 }
 
 }  // namespace platform
