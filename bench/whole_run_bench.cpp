@@ -210,7 +210,7 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
       installation.ResetList();
       const auto start = std::chrono::steady_clock::now();
       if ((turn == 0) == runFirst) {
-        CSettingsDocument soundList;
+        KeptSoundList soundList;
         ScanAircraftFolders(root, [&root, &soundList](const std::string& folderPath) {
           RegisterAircraftSounds(root, folderPath, soundList);
         });

@@ -256,12 +256,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // section. Made to the loaded document, then the document is reloaded from its own written
   // form: that must give what a fresh load of the form gives, and a document that says every text
   // reads back must be exactly that.
+  // A change that is "\x1d" alone saves the document to its file first, which must then hold its
+  // written form.
   const std::size_t end = bytes.find('\x1a');
   std::string_view changes = end == std::string_view::npos ? "" : bytes.substr(end + 1);
   while (!changes.empty()) {
     const std::size_t next = changes.find('\x1f');
     const std::string_view change = changes.substr(0, next);
     changes = next == std::string_view::npos ? "" : changes.substr(next + 1);
+    if (change == "\x1d") {
+      Require(loaded.Save() == 1, "a save between changes failed");
+      Require(ReadWholeFile(WorkFolder() / "saved.ini") == WriteSettings(loaded),
+              "a save between changes wrote other bytes than the written form");
+      continue;
+    }
     const std::size_t first = change.find('\x1e');
     const std::size_t second =
         first == std::string_view::npos ? first : change.find('\x1e', first + 1);

@@ -5,7 +5,6 @@
 #include "paths/install_root.h"
 #include "platform/installation_lock.h"
 #include "platform/message_box.h"
-#include "settings/settings_document.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
 #include "soundsetup/sound_list_provisioning.h"
@@ -62,19 +61,19 @@ void CSoundSetupApp::ScanAircraftFolders() {
   GetInstallRoot(root);
   // The sound list as the aircraft before left it, for the next one to use again while the file
   // holds exactly that.
-  CSettingsDocument soundList;
+  KeptSoundList soundList;
   ::ScanAircraftFolders(root, [this, &soundList](const std::string& folderPath) {
     RegisterAircraftSounds(folderPath, soundList);
   });
 }
 
 void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath) {
-  CSettingsDocument soundList;
+  KeptSoundList soundList;
   RegisterAircraftSounds(folderPath, soundList);
 }
 
 void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath,
-                                            CSettingsDocument& soundList) {
+                                            KeptSoundList& soundList) {
   std::string root;
   GetInstallRoot(root);
   ::RegisterAircraftSounds(root, folderPath, soundList);

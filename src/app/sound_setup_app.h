@@ -4,7 +4,7 @@
 
 #include "platform/win_app.h"
 
-class CSettingsDocument;
+struct KeptSoundList;
 
 // The application: one confirmed run registers the sounds of every installed aircraft in the game's
 // 3D sound list. It holds no data: the phases are members only because the application class is
@@ -29,7 +29,7 @@ class CSoundSetupApp : public CWinApp {
   // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash.
   void RegisterAircraftSounds(const std::string& folderPath);
   // The same, with soundList as the sound list that the aircraft before left.
-  void RegisterAircraftSounds(const std::string& folderPath, CSettingsDocument& soundList);
+  void RegisterAircraftSounds(const std::string& folderPath, KeptSoundList& soundList);
 };
 
 // The question asked before anything is read or written, and the closing message.

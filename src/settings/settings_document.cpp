@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "settings/settings_storage.h"
 #include "settings/settings_text.h"
+#include "settings/settings_writer.h"
 
 using platform::CharacterLength;
 using settings_storage::kEmptyText;
@@ -175,6 +176,14 @@ struct CSettingsDocument::SectionNode : SettingsSectionList::Node {
   // The entry that a lookup found last. Lookups often go through a section in order (the
   // registration reads the sound list entry by entry), so the entry after it is tried first.
   mutable const EntryNode* lastFound;
+  // The section's place in the document, counted from 0.
+  std::size_t ordinal;
+  // The change count at its last change, and at the last change of the value of an entry that
+  // the kept bytes hold.
+  std::uint64_t changedAt;
+  std::uint64_t rewrittenAt;
+  // Once it has changed since the kept bytes were taken: its last entry then, or nullptr.
+  const EntryNode* lastKeptEntry;
 };
 
 // Everything the document holds but its path: its texts and records in its blocks, the files
@@ -267,6 +276,10 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
         SectionNode* node = m_storage->blocks.NewNode(
             SectionNode{{SettingsSection{m_storage->blocks.Keep(name, nameIsHeld), {}}, nullptr},
                         nullptr,
+                        nullptr,
+                        m_sections.size(),
+                        m_storage->changes,
+                        m_storage->changes,
                         nullptr});
         m_sections.Append(node);
         return node;
@@ -279,6 +292,7 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* section,
                                                           std::string_view key, bool keyIsHeld) {
   auto make = [this, section, key, keyIsHeld] {
     ++m_storage->changes;
+    NoteEntryAppended(*section);
     if (!keyIsHeld && !KeyReadsBack(key)) m_storage->mayNotReadBack = true;
     // A key read from a file ends at its line's end, so only one handed in may hold an LF.
     if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
@@ -305,12 +319,14 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* section,
       [key](const EntryNode& node) { return SettingsNamesMatch(node.record.key(), key); }, make);
 }
 
-void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
+void CSettingsDocument::StoreValue(SectionNode& section, EntryNode& entry,
+                                   std::string_view value) {
   // Setting the value that an entry holds changes nothing (a sound's defaults, set again for every
   // aircraft that uses it, mostly are).
   const std::string_view stored = entry.record.value();
   if (settings_text::SameBytes(value, stored)) return;
   ++m_storage->changes;
+  NoteValueSet(section, &entry);
   if (!ValueReadsBack(value)) m_storage->mayNotReadBack = true;
   if (HoldsLineFeed(value)) m_storage->lineFeeds = true;
   if (value.size() > stored.size()) m_storage->writtenBound += value.size() - stored.size();
@@ -335,7 +351,8 @@ std::string_view CSettingsDocument::GetValue(std::string_view section, std::stri
 
 void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
                                  std::string_view value) {
-  StoreValue(*EntryFor(SectionFor(CutAtNul(section)), CutAtNul(key)), CutAtNul(value));
+  SectionNode& node = *SectionFor(CutAtNul(section));
+  StoreValue(node, *EntryFor(&node, CutAtNul(key)), CutAtNul(value));
 }
 
 char* CSettingsDocument::NewReadBuffer(std::size_t size) {
@@ -357,6 +374,7 @@ void CSettingsDocument::AppendReadEntries(std::string_view sectionName,
                                           std::span<const ReadEntry> entries) {
   SectionNode* const section = SectionFor(sectionName, true);
   ++m_storage->changes;
+  NoteValueSet(*section, nullptr);
   std::size_t written = 0;  // what the entries add to the written form
   for (const ReadEntry& read : entries) {
     const std::string_view key = read.key;
@@ -381,21 +399,108 @@ void CSettingsDocument::MarkMayNotReadBack() { m_storage->mayNotReadBack = true;
 
 std::size_t CSettingsDocument::WrittenSizeBound() const { return m_storage->writtenBound; }
 
-void CSettingsDocument::KeepFileBytes(std::string bytes) {
+bool CSettingsDocument::NoteChange(SectionNode& section) {
+  const bool kept = section.ordinal < m_fileSectionEnds.size();
+  // The first change since the kept bytes were taken of a section that they hold.
+  if (kept && section.changedAt <= m_fileBytesChanges) {
+    section.lastKeptEntry = static_cast<const EntryNode*>(section.record.entries.m_last);
+    m_fileSectionsChanged.push_back(&section);
+  }
+  section.changedAt = m_storage->changes;
+  return kept;
+}
+
+void CSettingsDocument::NoteEntryAppended(SectionNode& section) { NoteChange(section); }
+
+void CSettingsDocument::NoteValueSet(SectionNode& section, const EntryNode* entry) {
+  if (!NoteChange(section)) return;
+  // An entry appended since the kept bytes were taken is written in full anyway.
+  const SettingsEntryList::Node* node = section.lastKeptEntry != nullptr
+                                            ? section.lastKeptEntry->next
+                                            : section.record.entries.m_first;
+  for (; entry != nullptr && node != nullptr; node = node->next) {
+    if (node == entry) return;
+  }
+  section.rewrittenAt = m_storage->changes;
+}
+
+std::string CSettingsDocument::WrittenForm(std::vector<std::size_t>& sectionEnds) const {
+  std::string form;
+  form.reserve(WrittenSizeBound());
+  const bool lineFeeds = MayHoldLineFeeds();
+  // The sections that the kept bytes hold come first, in their order there (sections are only
+  // ever appended); those unchanged since are copied from them, a run at a time.
+  const std::size_t keptCount = m_fileBytesKnown ? m_fileSectionEnds.size() : 0;
+  sectionEnds.assign(keptCount, 0);
+  std::size_t copiedTo = 0;  // the kept bytes copied or passed over so far
+  std::size_t endsKnown = 0;  // the sections whose new end is in sectionEnds
+  const auto copyUpTo = [&](std::size_t ordinal) {
+    for (; endsKnown < ordinal; ++endsKnown) {
+      sectionEnds[endsKnown] = form.size() + (m_fileSectionEnds[endsKnown] - copiedTo);
+    }
+    const std::size_t begin = ordinal == 0 ? 0 : m_fileSectionEnds[ordinal - 1];
+    form.append(m_fileBytes, copiedTo, begin - copiedTo);
+    copiedTo = begin;
+  };
+  if (keptCount > 0) {
+    std::vector<const SectionNode*> changed(m_fileSectionsChanged.begin(),
+                                            m_fileSectionsChanged.end());
+    std::sort(changed.begin(), changed.end(), [](const SectionNode* a, const SectionNode* b) {
+      return a->ordinal < b->ordinal;
+    });
+    for (const SectionNode* section : changed) {
+      copyUpTo(section->ordinal);
+      if (section->rewrittenAt > m_fileBytesChanges) {
+        AppendWrittenSection(form, section->record, lineFeeds);
+      } else {
+        // Entries were only appended: its kept form, and after it what they add.
+        const std::string_view keptForm = std::string_view(m_fileBytes).substr(
+            copiedTo, m_fileSectionEnds[section->ordinal] - copiedTo);
+        const SettingsEntryList::const_iterator appended(
+            section->lastKeptEntry != nullptr ? section->lastKeptEntry->next
+                                              : section->record.entries.m_first);
+        AppendGrownSection(form, section->record, keptForm, appended, lineFeeds);
+      }
+      sectionEnds[section->ordinal] = form.size();
+      endsKnown = section->ordinal + 1;
+      copiedTo = m_fileSectionEnds[section->ordinal];
+    }
+    copyUpTo(keptCount);
+  }
+  // The sections made since.
+  for (const auto* node = keptCount > 0 ? m_lastFileSection->next : m_sections.m_first;
+       node != nullptr; node = node->next) {
+    AppendWrittenSection(form, node->record, lineFeeds);
+    sectionEnds.push_back(form.size());
+  }
+  return form;
+}
+
+void CSettingsDocument::KeepFileBytes(std::string bytes, std::vector<std::size_t> sectionEnds) {
+  if (sectionEnds.size() != m_sections.size()) {
+    ForgetFileBytes();  // not the ends of this document's sections
+    return;
+  }
   m_fileBytes = std::move(bytes);
   m_fileBytesKnown = true;
   m_fileBytesChanges = ChangeCount();
+  m_fileSectionEnds = std::move(sectionEnds);
+  m_fileSectionsChanged.clear();
+  m_lastFileSection = static_cast<const SectionNode*>(m_sections.m_last);
 }
 
 void CSettingsDocument::ForgetFileBytes() {
   std::string().swap(m_fileBytes);
   m_fileBytesKnown = false;
+  std::vector<std::size_t>().swap(m_fileSectionEnds);
+  std::vector<const SectionNode*>().swap(m_fileSectionsChanged);
+  m_lastFileSection = nullptr;
 }
 
 void CSettingsDocument::Clear() {
+  ForgetFileBytes();
   m_sections = SettingsSectionList();
   m_storage->Release();
-  ForgetFileBytes();
 }
 
 const SettingsEntryList* CSettingsDocument::FindSection(std::string_view section) const {

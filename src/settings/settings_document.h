@@ -173,6 +173,9 @@ class CSettingsDocument {
   std::size_t WrittenSizeBound() const;
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
+  // Changes since the document was made: every text stored, every section or entry made, every
+  // load and clearing. Never goes back, so an equal count means that nothing has changed.
+  std::uint64_t ChangeCount() const;
 
   // For a reader of settings files, which stores the texts of a file where they lie instead of
   // copying them: room for size bytes that the document keeps (and every text in it) until it is
@@ -201,7 +204,13 @@ class CSettingsDocument {
   // when it is a text the document already holds.
   SectionNode* SectionFor(std::string_view name, bool nameIsHeld = false);
   EntryNode* EntryFor(SectionNode* section, std::string_view key, bool keyIsHeld = false);
-  void StoreValue(EntryNode& entry, std::string_view value);
+  void StoreValue(SectionNode& section, EntryNode& entry, std::string_view value);
+  // What a change to section means for the kept bytes, their form of it being no longer its own;
+  // noted after the change count has gone up for it. An entry appended, or the value of entry set
+  // (of any entry when nullptr). NoteChange: true when the kept bytes hold the section.
+  void NoteEntryAppended(SectionNode& section);
+  void NoteValueSet(SectionNode& section, const EntryNode* entry);
+  bool NoteChange(SectionNode& section);
 
   // Load once the file is open.
   int LoadOpenFile(CFile& file);
@@ -213,12 +222,12 @@ class CSettingsDocument {
   // A text stored may not read back as itself.
   void MarkMayNotReadBack();
 
-  // Changes since the document was made: every text stored, every section or entry made, every
-  // clearing. Never goes back.
-  std::uint64_t ChangeCount() const;
+  // The written form, as WriteSettings makes it; a section unchanged since the kept bytes were
+  // taken is copied from them. sectionEnds gets where each section's bytes end in it.
+  std::string WrittenForm(std::vector<std::size_t>& sectionEnds) const;
   // Remembers bytes as what the file at the path held when it was last written or found to hold
-  // the written form, which they are.
-  void KeepFileBytes(std::string bytes);
+  // the written form, which they are; sectionEnds are from the WrittenForm that made them.
+  void KeepFileBytes(std::string bytes, std::vector<std::size_t> sectionEnds);
   void ForgetFileBytes();
 
   SettingsSectionList m_sections;
@@ -229,6 +238,11 @@ class CSettingsDocument {
   std::string m_fileBytes;
   bool m_fileBytesKnown = false;
   std::uint64_t m_fileBytesChanges = 0;
+  // While they are known: where each section's written form ends in them, by the section's place;
+  // the sections they hold that have changed since; the last section they hold.
+  std::vector<std::size_t> m_fileSectionEnds;
+  std::vector<const SectionNode*> m_fileSectionsChanged;
+  const SectionNode* m_lastFileSection = nullptr;
   // Texts and records, in few large blocks; the indexes by case-folded name beside the lists.
   std::unique_ptr<Storage> m_storage;
 };

@@ -81,18 +81,6 @@ bool FileHoldsWrittenForm(const std::string& path, const CSettingsDocument& docu
          comparison->Ends();
 }
 
-// True when the written form of document is exactly bytes; stops at the first difference.
-bool WrittenFormIs(const CSettingsDocument& document, std::string_view bytes) {
-  std::size_t compared = 0;
-  return WriteSettingsInPieces(document,
-                               [&bytes, &compared](std::string_view piece) {
-                                 if (bytes.substr(compared, piece.size()) != piece) return false;
-                                 compared += piece.size();
-                                 return true;
-                               }) &&
-         compared == bytes.size();
-}
-
 }  // namespace
 
 int CSettingsDocument::Load(std::string_view path) {
@@ -174,21 +162,26 @@ int CSettingsDocument::Save() {
   // The written form is as large as the file it becomes: without room for it the save fails and
   // the file stays as it was.
   try {
-    // A file that holds the written form already keeps its bytes, its time and its identity.
-    if (m_fileBytesKnown &&
-        (m_fileBytesChanges == ChangeCount() || WrittenFormIs(*this, m_fileBytes))) {
-      // The kept bytes are the written form.
-      m_fileBytesChanges = ChangeCount();
+    const bool keepForm = WrittenSizeBound() <= kLongestKeptForm;
+    if (m_fileBytesKnown && keepForm) {
+      if (m_fileBytesChanges != ChangeCount()) {
+        std::vector<std::size_t> sectionEnds;
+        std::string written = WrittenForm(sectionEnds);
+        if (written != m_fileBytes) {
+          ForgetFileBytes();
+          if (!platform::ReplaceFileContents(m_path, written)) return 0;
+          KeepFileBytes(std::move(written), std::move(sectionEnds));
+          return 1;
+        }
+        KeepFileBytes(std::move(written), std::move(sectionEnds));
+      }
+      // A file that holds the written form already keeps its bytes, its time and its identity.
       if (FileHolds(m_path, m_fileBytes)) return 1;
       return platform::ReplaceFileContents(m_path, m_fileBytes) ? 1 : 0;
     }
-    const bool keepForm = WrittenSizeBound() <= kLongestKeptForm;
-    if (!m_fileBytesKnown && FileHoldsWrittenForm(m_path, *this)) {
-      if (keepForm) KeepFileBytes(WriteSettings(*this));
-      return 1;
-    }
-    ForgetFileBytes();
     if (!keepForm) {
+      ForgetFileBytes();
+      if (FileHoldsWrittenForm(m_path, *this)) return 1;
       const auto writeForm = [this](const platform::ContentSink& put) {
         try {
           return WriteSettingsInPieces(*this, put);
@@ -198,9 +191,10 @@ int CSettingsDocument::Save() {
       };
       return platform::ReplaceFileContents(m_path, writeForm) ? 1 : 0;
     }
-    std::string written = WriteSettings(*this);
-    if (!platform::ReplaceFileContents(m_path, written)) return 0;
-    KeepFileBytes(std::move(written));
+    std::vector<std::size_t> sectionEnds;
+    std::string written = WrittenForm(sectionEnds);
+    if (!FileHolds(m_path, written) && !platform::ReplaceFileContents(m_path, written)) return 0;
+    KeepFileBytes(std::move(written), std::move(sectionEnds));
     return 1;
   } catch (const std::bad_alloc&) {
     ForgetFileBytes();

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -303,6 +304,45 @@ TEST_F(SettingsFile, ReloadGivesWhatAFreshLoadGives) {
     EXPECT_EQ(document.GetPath(), path);
     if (c.kept) {
       EXPECT_EQ(document.GetValue("S", "k", "").data(), value) << c.what;
+    }
+  }
+}
+
+// A save after a save writes only what changed afresh and copies the rest from the bytes it wrote
+// before: whatever the changes between them, the file must hold exactly the written form.
+TEST_F(SettingsFile, EverySaveAfterChangesWritesTheWrittenForm) {
+  const std::string_view kSections[] = {"SoundList", "a.wav", "B.WAV", "c.wav", "new.wav",
+                                        "soundlist", "d\nline"};
+  const std::string_view kKeys[] = {"SoundFile001", "soundfile001", "Priority", "MaxDist",
+                                    ";comment",     "[bracket",     "k",        "multi\nline"};
+  const std::string_view kValues[] = {"", "NORMAL", "HIGH", "a.wav", "2000.00",
+                                      "x\ny", " padded ", "a much longer value than the others"};
+  const std::filesystem::path file = dir / "soundlist.ini";
+  const std::string path = ProductPath(file);
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    std::mt19937 random(seed);
+    const auto pick = [&random](const auto& items) {
+      return items[random() % std::size(items)];
+    };
+    std::filesystem::remove(file);
+    CSettingsDocument document;
+    for (int i = 0; i < 6; ++i) document.SetValue(pick(kSections), pick(kKeys), pick(kValues));
+    // The first save writes the file, finds it holding the written form, or follows a load.
+    const auto start = random() % 3;
+    if (start != 0) WriteBytes(file, WriteSettings(document));
+    if (start == 2) {
+      document.Clear();
+      ASSERT_EQ(document.Load(path), 1);
+    }
+    ASSERT_EQ(document.SaveAs(path), 1);
+    for (int round = 0; round < 6; ++round) {
+      const int changes = static_cast<int>(random() % 4);
+      for (int i = 0; i < changes; ++i) {
+        document.SetValue(pick(kSections), pick(kKeys), pick(kValues));
+      }
+      if (random() % 5 == 0) document.FindOrCreateEntry(pick(kSections), pick(kKeys));
+      ASSERT_EQ(document.Save(), 1) << "seed " << seed << ", round " << round;
+      ASSERT_EQ(ReadBytes(file), WriteSettings(document)) << "seed " << seed << ", round " << round;
     }
   }
 }

@@ -28,31 +28,41 @@ void AppendText(std::string& out, std::string_view text) {
   out.append(text);
 }
 
+// What goes to the file for a text: as it is, or with every LF as CR LF where the document may
+// hold one (most hold none, and their texts go out without a search for LFs).
+void AppendStored(std::string& out, std::string_view text, bool lineFeeds) {
+  if (lineFeeds) {
+    AppendText(out, text);
+  } else {
+    out.append(text);
+  }
+}
+
+void AppendHeader(std::string& out, const SettingsSection& section, bool lineFeeds) {
+  out.push_back('[');
+  AppendStored(out, section.name, lineFeeds);
+  out.push_back(']');
+  out.append(kLineEnd);
+}
+
+void AppendEntry(std::string& out, const SettingsEntry& entry, bool lineFeeds) {
+  if (NeedsBlankBefore(entry.key())) out.push_back(' ');
+  AppendStored(out, entry.key(), lineFeeds);
+  out.push_back('=');
+  AppendStored(out, entry.value(), lineFeeds);
+  out.append(kLineEnd);
+}
+
 // Appends the written form to out section by section; whenever out holds pieceSize bytes or more
 // after a line, hands it to flush and empties it. False once flush returns false.
 template <typename Flush>
 bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t pieceSize,
                Flush flush) {
-  // Most documents hold no LF at all: their texts go out as they are.
   const bool lineFeeds = document.MayHoldLineFeeds();
-  const auto append = [lineFeeds](std::string& to, std::string_view text) {
-    if (lineFeeds) {
-      AppendText(to, text);
-    } else {
-      to.append(text);
-    }
-  };
   for (const SettingsSection& section : document.GetSections()) {
-    out.push_back('[');
-    append(out, section.name);
-    out.push_back(']');
-    out.append(kLineEnd);
+    AppendHeader(out, section, lineFeeds);
     for (const SettingsEntry& entry : section.entries) {
-      if (NeedsBlankBefore(entry.key())) out.push_back(' ');
-      append(out, entry.key());
-      out.push_back('=');
-      append(out, entry.value());
-      out.append(kLineEnd);
+      AppendEntry(out, entry, lineFeeds);
       if (out.size() >= pieceSize) {
         if (!flush(std::string_view(out))) return false;
         out.clear();
@@ -64,6 +74,24 @@ bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t 
 }
 
 }  // namespace
+
+void AppendWrittenSection(std::string& out, const SettingsSection& section, bool lineFeeds) {
+  AppendHeader(out, section, lineFeeds);
+  for (const SettingsEntry& entry : section.entries) AppendEntry(out, entry, lineFeeds);
+  out.append(kLineEnd);
+}
+
+void AppendGrownSection(std::string& out, const SettingsSection& section,
+                        std::string_view keptForm, SettingsEntryList::const_iterator appended,
+                        bool lineFeeds) {
+  if (!keptForm.ends_with(kLineEnd)) {
+    AppendWrittenSection(out, section, lineFeeds);
+    return;
+  }
+  out.append(keptForm.substr(0, keptForm.size() - kLineEnd.size()));
+  for (; appended != section.entries.end(); ++appended) AppendEntry(out, *appended, lineFeeds);
+  out.append(kLineEnd);
+}
 
 std::string WriteSettings(const CSettingsDocument& document) {
   std::string out;

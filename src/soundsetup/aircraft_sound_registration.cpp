@@ -1,9 +1,7 @@
 #include "soundsetup/aircraft_sound_registration.h"
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -21,18 +19,6 @@ namespace {
 // that the value is absent.
 constexpr std::string_view kAbsent = "error";
 constexpr std::string_view kSoundList = "SoundList";
-
-// The key of a list entry: the index zero-padded to three digits, more digits from 1000 on. The
-// list is scanned for every aircraft, so the key is built without formatting.
-std::string ListKey(std::size_t index) {
-  char digits[24];
-  const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), index);
-  const auto count = static_cast<std::size_t>(written.ptr - digits);
-  std::string key = "SoundFile";
-  if (count < 3) key.append(3 - count, '0');
-  key.append(digits, count);
-  return key;
-}
 
 // A sound is present when its data file names it: neither the sentinel nor empty. A name that
 // holds ']' cannot head a section of the sound list: written, its section would read back as the
@@ -77,12 +63,12 @@ bool StaysInsideFolder(std::string_view name) {
 }  // namespace
 
 void RegisterAircraftSounds(const std::string& root, const std::string& folderPath) {
-  CSettingsDocument soundList;
+  KeptSoundList soundList;
   RegisterAircraftSounds(root, folderPath, soundList);
 }
 
 void RegisterAircraftSounds(const std::string& root, const std::string& folderPath,
-                            CSettingsDocument& soundList) {
+                            KeptSoundList& keptList) {
   // Without a root the sound list would be the working folder's: some other installation's.
   if (root.empty()) return;
   CSettingsDocument document;
@@ -127,38 +113,36 @@ void RegisterAircraftSounds(const std::string& root, const std::string& folderPa
   // opened or created, or whose reading stopped part-way, would lose the player's entries (or
   // land in the data file loaded before). It then stays as it is and this aircraft is skipped.
   document.Clear();
+  CSettingsDocument& soundList = keptList.document;
   if (soundList.Reload(root + "flight\\soundlist.ini") != 1) return;
 
   // The list ends before the first index that holds nothing. Sound names compare byte for
   // byte: a name that differs from a listed one in letter case is listed again.
-  bool engineListed = false;
-  bool afterburnerListed = false;
-  std::size_t listEnd = 1;
-  for (;; ++listEnd) {
-    const std::string_view value = soundList.GetValue(kSoundList, ListKey(listEnd), kAbsent);
-    if (value == kAbsent) break;
-    if (enginePresent && value == engine) engineListed = true;
-    if (afterburnerPresent && value == afterburner) afterburnerListed = true;
-  }
+  ListedSounds& listed = keptList.listed;
+  listed.Read(soundList);
+  const std::size_t listEnd = listed.End();
 
   bool engineAppended = false;
   if (enginePresent) {
-    if (!engineListed) {
-      soundList.SetValue(kSoundList, ListKey(listEnd), engine);
+    if (!listed.Lists(engine)) {
+      soundList.SetValue(kSoundList, SoundListKey(listEnd), engine);
       engineAppended = true;
     }
     WriteSoundDefaults(soundList, engine);
   }
   if (afterburnerPresent) {
-    if (!afterburnerListed) {
+    if (!listed.Lists(afterburner)) {
       // An entry that the player stored past a gap in the numbering is never overwritten: the
       // afterburner then takes the next index that holds nothing.
       std::size_t index = engineAppended ? listEnd + 1 : listEnd;
-      while (soundList.GetValue(kSoundList, ListKey(index), kAbsent) != kAbsent) ++index;
-      soundList.SetValue(kSoundList, ListKey(index), afterburner);
+      while (soundList.GetValue(kSoundList, SoundListKey(index), kAbsent) != kAbsent) ++index;
+      soundList.SetValue(kSoundList, SoundListKey(index), afterburner);
     }
     WriteSoundDefaults(soundList, afterburner);
   }
+  // The sounds were appended at the list's end or past it, and the defaults are no numbered
+  // entries: what was read of the list still holds.
+  listed.Keep(soundList);
 
   // Also when nothing changed: the list is then written back in the tool's own form, unless the
   // file holds exactly that already.

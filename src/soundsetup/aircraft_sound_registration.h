@@ -2,7 +2,8 @@
 
 #include <string>
 
-class CSettingsDocument;
+#include "settings/settings_document.h"
+#include "soundsetup/listed_sounds.h"
 
 // Registers the engine and afterburner sound of the aircraft in folderPath (a full folder path
 // ending with a backslash) in the sound list flight\soundlist.ini under root (the installation
@@ -13,9 +14,15 @@ class CSettingsDocument;
 // is not known) does nothing. Reports nothing.
 void RegisterAircraftSounds(const std::string& root, const std::string& folderPath);
 
-// The same, with soundList as the document of the sound list: the one that the registration of
-// the aircraft before left, which is used again without reading it anew when the file still holds
-// exactly its written form (a fresh document is loaded from the file otherwise). The result is
+// The sound list as the registration of one aircraft leaves it for the next: its document, used
+// again without reading it anew while the file holds exactly its written form (a fresh document is
+// loaded from the file otherwise), and the sounds of its numbered entries as read.
+struct KeptSoundList {
+  CSettingsDocument document;
+  ListedSounds listed;
+};
+
+// The same, with the sound list that the registration of the aircraft before left. The result is
 // what a fresh load each time gives.
 void RegisterAircraftSounds(const std::string& root, const std::string& folderPath,
-                            CSettingsDocument& soundList);
+                            KeptSoundList& soundList);

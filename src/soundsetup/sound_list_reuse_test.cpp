@@ -3,7 +3,8 @@
 // installations twice, once keeping the document from aircraft to aircraft and once loading the
 // list afresh for every aircraft, and require the same bytes after every aircraft. The lists and
 // data files hold texts that do not read back as themselves once written (blanks kept before a
-// NUL, a header alone, keys of blanks), so both ways of handling the kept document are taken.
+// NUL, a header alone, keys of blanks), so both ways of handling the kept document are taken; now
+// and then another program changes both lists alike between two aircraft.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -102,6 +103,18 @@ std::string ListBytes(const std::filesystem::path& root) {
   return std::filesystem::exists(list) ? ReadBytes(list) : "<no sound list>";
 }
 
+// Another program's change to the list between two aircraft: a numbered entry renamed, so that
+// the list ends before it.
+void RenameANumberedEntry(const std::filesystem::path& root, std::mt19937& random) {
+  const std::filesystem::path list = root / "flight/soundlist.ini";
+  if (!std::filesystem::exists(list)) return;
+  std::string bytes = ReadBytes(list);
+  const std::size_t at = bytes.find("SoundFile00" + std::to_string(1 + random() % 4) + "=");
+  if (at == std::string::npos) return;
+  bytes[at] = 'X';
+  WriteBytes(list, bytes);
+}
+
 TEST(SoundListReuse, GivesTheBytesOfAFreshLoadForEveryAircraft) {
   std::size_t reusable = 0;     // aircraft for which the kept document could be used again
   std::size_t notReusable = 0;  // aircraft for which a kept document does not read back
@@ -113,16 +126,24 @@ TEST(SoundListReuse, GivesTheBytesOfAFreshLoadForEveryAircraft) {
     const std::string keptRoot = ProductPath(dir / "kept") + "\\";
     const std::string freshRoot = ProductPath(dir / "fresh") + "\\";
 
-    CSettingsDocument kept;
+    KeptSoundList kept;
+    std::mt19937 outside(seed);  // when another program changes both lists alike
     std::size_t aircraft = 0;
     ScanAircraftFolders(keptRoot, [&](const std::string& folderPath) {
       const std::string list = ListBytes(dir / "kept");
-      if (!kept.GetPath().empty()) {
-        if (kept.MayNotReadBack()) {
+      if (!kept.document.GetPath().empty()) {
+        if (kept.document.MayNotReadBack()) {
           ++notReusable;
-        } else if (WriteSettings(kept) == list) {
+        } else if (WriteSettings(kept.document) == list) {
           ++reusable;
         }
+      }
+      if (outside() % 4 == 0) {
+        const auto draw = outside();
+        std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
+        RenameANumberedEntry(dir / "kept", same);
+        same.seed(static_cast<std::mt19937::result_type>(draw));
+        RenameANumberedEntry(dir / "fresh", same);
       }
       RegisterAircraftSounds(keptRoot, folderPath, kept);
       RegisterAircraftSounds(freshRoot, freshRoot + folderPath.substr(keptRoot.size()));

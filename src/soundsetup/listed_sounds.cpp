@@ -1,0 +1,41 @@
+#include "soundsetup/listed_sounds.h"
+
+#include <charconv>
+#include <iterator>
+
+#include "settings/settings_document.h"
+
+namespace {
+
+constexpr std::string_view kAbsent = "error";
+constexpr std::string_view kSoundList = "SoundList";
+
+}  // namespace
+
+std::string SoundListKey(std::size_t index) {
+  char digits[24];
+  const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), index);
+  const auto count = static_cast<std::size_t>(written.ptr - digits);
+  std::string key = "SoundFile";
+  if (count < 3) key.append(3 - count, '0');
+  key.append(digits, count);
+  return key;
+}
+
+void ListedSounds::Read(const CSettingsDocument& soundList) {
+  if (!m_read || m_changes != soundList.ChangeCount()) {
+    m_read = true;
+    m_end = 1;
+    m_sounds.clear();
+  }
+  for (;; ++m_end) {
+    const std::string_view value = soundList.GetValue(kSoundList, SoundListKey(m_end), kAbsent);
+    if (value == kAbsent) break;
+    m_sounds.emplace(value);
+  }
+  m_changes = soundList.ChangeCount();
+}
+
+void ListedSounds::Keep(const CSettingsDocument& soundList) {
+  if (m_read) m_changes = soundList.ChangeCount();
+}
