@@ -173,6 +173,10 @@ class CSettingsDocument {
   std::size_t WrittenSizeBound() const;
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
+  // True while the document holds the bytes that its file held when it was last saved or found to
+  // hold the written form (none for a written form far longer than any sound list): a Reload of
+  // an unchanged file may then keep it as it is.
+  bool KeepsFileBytes() const { return m_fileBytesKnown; }
   // Changes since the document was made: every text stored, every section or entry made, every
   // load and clearing. Never goes back, so an equal count means that nothing has changed.
   std::uint64_t ChangeCount() const;

@@ -142,7 +142,7 @@ void RegisterAircraftSounds(const std::string& root, const std::string& folderPa
   }
   // The sounds were appended at the list's end or past it, and the defaults are no numbered
   // entries: what was read of the list still holds.
-  listed.Keep(soundList);
+  listed.Keep();
 
   // Also when nothing changed: the list is then written back in the tool's own form, unless the
   // file holds exactly that already.

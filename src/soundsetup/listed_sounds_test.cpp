@@ -1,0 +1,89 @@
+#include "soundsetup/listed_sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "settings/settings_document.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::ProductPath;
+using testing_support::TempDir;
+
+TEST(SoundListKey, PadsToThreeDigits) {
+  EXPECT_EQ(SoundListKey(1), "SoundFile001");
+  EXPECT_EQ(SoundListKey(42), "SoundFile042");
+  EXPECT_EQ(SoundListKey(999), "SoundFile999");
+  EXPECT_EQ(SoundListKey(1000), "SoundFile1000");
+}
+
+// The list ends before the first index that holds nothing: a missing entry or "error". Names
+// compare byte for byte.
+TEST(ListedSounds, EndsAtTheFirstIndexThatHoldsNothing) {
+  const struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> entries;
+    std::size_t end;
+    std::vector<const char*> listed;
+    std::vector<const char*> notListed;
+  } cases[] = {
+      {"no list", {}, 1, {}, {"a.wav"}},
+      {"two entries",
+       {{"SoundFile001", "a.wav"}, {"soundfile002", "b.wav"}},
+       3,
+       {"a.wav", "b.wav"},
+       {"A.WAV"}},
+      {"a gap", {{"SoundFile001", "a.wav"}, {"SoundFile003", "c.wav"}}, 2, {"a.wav"}, {"c.wav"}},
+      {"the sentinel",
+       {{"SoundFile001", "a.wav"}, {"SoundFile002", "error"}, {"SoundFile003", "c.wav"}},
+       2,
+       {"a.wav"},
+       {"c.wav"}},
+      {"an empty value", {{"SoundFile001", ""}, {"SoundFile002", "b.wav"}}, 3, {"", "b.wav"}, {}},
+  };
+  for (const Case& c : cases) {
+    CSettingsDocument list;
+    for (const auto& [key, value] : c.entries) list.SetValue("SoundList", key, value);
+    ListedSounds listed;
+    listed.Read(list);
+    EXPECT_EQ(listed.End(), c.end) << c.what;
+    for (const char* sound : c.listed) EXPECT_TRUE(listed.Lists(sound)) << c.what << ": " << sound;
+    for (const char* sound : c.notListed) {
+      EXPECT_FALSE(listed.Lists(sound)) << c.what << ": " << sound;
+    }
+  }
+}
+
+// Kept with a document that may be used again, what was read holds until the document changes:
+// a change before the end is seen, entries appended at the end after Keep are read on.
+TEST(ListedSounds, ReadsOnlyWhatChangedWhileTheDocumentIsKept) {
+  TempDir dir;
+  CSettingsDocument list;
+  list.SetValue("SoundList", "SoundFile001", "a.wav");
+  list.SetValue("SoundList", "SoundFile002", "b.wav");
+  ASSERT_EQ(list.SaveAs(ProductPath(dir / "soundlist.ini")), 1);
+  ASSERT_TRUE(list.KeepsFileBytes());
+
+  ListedSounds listed;
+  listed.Read(list);
+  EXPECT_EQ(listed.End(), 3u);
+  list.SetValue("SoundList", "SoundFile003", "c.wav");
+  listed.Keep();
+  listed.Read(list);
+  EXPECT_EQ(listed.End(), 4u);
+  EXPECT_TRUE(listed.Lists("c.wav"));
+
+  list.SetValue("SoundList", "SoundFile001", "z.wav");
+  list.SetValue("SoundList", "SoundFile002", "error");
+  listed.Read(list);
+  EXPECT_EQ(listed.End(), 2u);
+  EXPECT_TRUE(listed.Lists("z.wav"));
+  EXPECT_FALSE(listed.Lists("a.wav"));
+  EXPECT_FALSE(listed.Lists("c.wav"));
+}
+
+}  // namespace
