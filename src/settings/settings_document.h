@@ -238,7 +238,8 @@ class CSettingsDocument {
   std::string m_path;
   // While known: the bytes that the file at m_path held when it was last written or found to hold
   // the written form, which they were when the change count was m_fileBytesChanges. Kept so that
-  // a file can be compared with the written form without making it again.
+  // a file can be compared with the written form without making it again, and the next written
+  // form made from them where the document has not changed.
   std::string m_fileBytes;
   bool m_fileBytesKnown = false;
   std::uint64_t m_fileBytesChanges = 0;
