@@ -414,12 +414,20 @@ void CSettingsDocument::NoteEntryAppended(SectionNode& section) { NoteChange(sec
 
 void CSettingsDocument::NoteValueSet(SectionNode& section, const EntryNode* entry) {
   if (!NoteChange(section)) return;
-  // An entry appended since the kept bytes were taken is written in full anyway.
-  const SettingsEntryList::Node* node = section.lastKeptEntry != nullptr
-                                            ? section.lastKeptEntry->next
-                                            : section.record.entries.m_first;
-  for (; entry != nullptr && node != nullptr; node = node->next) {
-    if (node == entry) return;
+  // An entry appended since the kept bytes were taken is written in full anyway. It is nearly
+  // always the last one; the others appended are looked through up to a few, and past them the
+  // section counts as rewritten, which is never wrong.
+  constexpr int kAppendedLookedThrough = 64;
+  if (entry != nullptr && entry == section.record.entries.m_last) {
+    if (entry != section.lastKeptEntry) return;
+  } else {
+    const SettingsEntryList::Node* node = section.lastKeptEntry != nullptr
+                                              ? section.lastKeptEntry->next
+                                              : section.record.entries.m_first;
+    for (int looked = 0; entry != nullptr && node != nullptr && looked < kAppendedLookedThrough;
+         node = node->next, ++looked) {
+      if (node == entry) return;
+    }
   }
   section.rewrittenAt = m_storage->changes;
 }
