@@ -9,7 +9,6 @@
 #include "platform/code_page.h"
 #include "settings/settings_storage.h"
 #include "settings/settings_text.h"
-#include "settings/settings_writer.h"
 
 using platform::CharacterLength;
 using settings_storage::kEmptyText;
@@ -432,56 +431,27 @@ void CSettingsDocument::NoteValueSet(SectionNode& section, const EntryNode* entr
   section.rewrittenAt = m_storage->changes;
 }
 
-std::string CSettingsDocument::WrittenForm(std::vector<std::size_t>& sectionEnds) const {
-  std::string form;
-  form.reserve(WrittenSizeBound());
-  const bool lineFeeds = MayHoldLineFeeds();
-  // The sections that the kept bytes hold come first, in their order there (sections are only
-  // ever appended); those unchanged since are copied from them, a run at a time.
-  const std::size_t keptCount = m_fileBytesKnown ? m_fileSectionEnds.size() : 0;
-  sectionEnds.assign(keptCount, 0);
-  std::size_t copiedTo = 0;  // the kept bytes copied or passed over so far
-  std::size_t endsKnown = 0;  // the sections whose new end is in sectionEnds
-  const auto copyUpTo = [&](std::size_t ordinal) {
-    for (; endsKnown < ordinal; ++endsKnown) {
-      sectionEnds[endsKnown] = form.size() + (m_fileSectionEnds[endsKnown] - copiedTo);
-    }
-    const std::size_t begin = ordinal == 0 ? 0 : m_fileSectionEnds[ordinal - 1];
-    form.append(m_fileBytes, copiedTo, begin - copiedTo);
-    copiedTo = begin;
-  };
-  if (keptCount > 0) {
-    std::vector<const SectionNode*> changed(m_fileSectionsChanged.begin(),
-                                            m_fileSectionsChanged.end());
-    std::sort(changed.begin(), changed.end(), [](const SectionNode* a, const SectionNode* b) {
-      return a->ordinal < b->ordinal;
-    });
-    for (const SectionNode* section : changed) {
-      copyUpTo(section->ordinal);
-      if (section->rewrittenAt > m_fileBytesChanges) {
-        AppendWrittenSection(form, section->record, lineFeeds);
-      } else {
-        // Entries were only appended: its kept form, and after it what they add.
-        const std::string_view keptForm = std::string_view(m_fileBytes).substr(
-            copiedTo, m_fileSectionEnds[section->ordinal] - copiedTo);
-        const SettingsEntryList::const_iterator appended(
-            section->lastKeptEntry != nullptr ? section->lastKeptEntry->next
-                                              : section->record.entries.m_first);
-        AppendGrownSection(form, section->record, keptForm, appended, lineFeeds);
-      }
-      sectionEnds[section->ordinal] = form.size();
-      endsKnown = section->ordinal + 1;
-      copiedTo = m_fileSectionEnds[section->ordinal];
-    }
-    copyUpTo(keptCount);
+std::vector<CSettingsDocument::ChangedSection> CSettingsDocument::ChangedSections() const {
+  std::vector<ChangedSection> changed;
+  if (!m_fileBytesKnown) return changed;
+  changed.reserve(m_fileSectionsChanged.size());
+  for (const SectionNode* section : m_fileSectionsChanged) {
+    const SettingsEntryList::Node* appended = section->lastKeptEntry != nullptr
+                                                  ? section->lastKeptEntry->next
+                                                  : section->record.entries.m_first;
+    changed.push_back({&section->record, section->ordinal,
+                       section->rewrittenAt > m_fileBytesChanges,
+                       SettingsEntryList::const_iterator(appended)});
   }
-  // The sections made since.
-  for (const auto* node = keptCount > 0 ? m_lastFileSection->next : m_sections.m_first;
-       node != nullptr; node = node->next) {
-    AppendWrittenSection(form, node->record, lineFeeds);
-    sectionEnds.push_back(form.size());
-  }
-  return form;
+  std::sort(changed.begin(), changed.end(), [](const ChangedSection& a, const ChangedSection& b) {
+    return a.ordinal < b.ordinal;
+  });
+  return changed;
+}
+
+SettingsSectionList::const_iterator CSettingsDocument::SectionsMadeSinceKept() const {
+  if (!m_fileBytesKnown || m_lastFileSection == nullptr) return m_sections.begin();
+  return SettingsSectionList::const_iterator(m_lastFileSection->next);
 }
 
 void CSettingsDocument::KeepFileBytes(std::string bytes, std::vector<std::size_t> sectionEnds) {

@@ -229,6 +229,18 @@ class CSettingsDocument {
   // The written form, as WriteSettings makes it; a section unchanged since the kept bytes were
   // taken is copied from them. sectionEnds gets where each section's bytes end in it.
   std::string WrittenForm(std::vector<std::size_t>& sectionEnds) const;
+  // A section that the kept bytes hold and that has changed since they were taken: its place, and
+  // whether an entry they hold was set again (else entries were only appended, from appended on).
+  struct ChangedSection {
+    const SettingsSection* section;
+    std::size_t ordinal;
+    bool rewritten;
+    SettingsEntryList::const_iterator appended;
+  };
+  // Those sections in their order; none while no bytes are kept.
+  std::vector<ChangedSection> ChangedSections() const;
+  // The first section made since the kept bytes were taken (the first of all while none are).
+  SettingsSectionList::const_iterator SectionsMadeSinceKept() const;
   // Remembers bytes as what the file at the path held when it was last written or found to hold
   // the written form, which they are; sectionEnds are from the WrittenForm that made them.
   void KeepFileBytes(std::string bytes, std::vector<std::size_t> sectionEnds);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/file_ops.h"
@@ -155,6 +156,46 @@ int CSettingsDocument::Reload(std::string_view path) {
   }
   Clear();
   return Load(path);
+}
+
+std::string CSettingsDocument::WrittenForm(std::vector<std::size_t>& sectionEnds) const {
+  std::string form;
+  form.reserve(WrittenSizeBound());
+  const bool lineFeeds = MayHoldLineFeeds();
+  // The sections that the kept bytes hold come first, in their order there (sections are only
+  // ever appended); those unchanged since are copied from them, a run at a time.
+  const std::size_t keptCount = m_fileBytesKnown ? m_fileSectionEnds.size() : 0;
+  sectionEnds.assign(keptCount, 0);
+  std::size_t copiedTo = 0;   // the kept bytes copied or passed over so far
+  std::size_t endsKnown = 0;  // the sections whose new end is in sectionEnds
+  const auto copyUpTo = [&](std::size_t ordinal) {
+    for (; endsKnown < ordinal; ++endsKnown) {
+      sectionEnds[endsKnown] = form.size() + (m_fileSectionEnds[endsKnown] - copiedTo);
+    }
+    const std::size_t begin = ordinal == 0 ? 0 : m_fileSectionEnds[ordinal - 1];
+    form.append(m_fileBytes, copiedTo, begin - copiedTo);
+    copiedTo = begin;
+  };
+  for (const ChangedSection& changed : ChangedSections()) {
+    copyUpTo(changed.ordinal);
+    if (changed.rewritten) {
+      AppendWrittenSection(form, *changed.section, lineFeeds);
+    } else {
+      // Entries were only appended: its kept form, and after it what they add.
+      const std::string_view keptForm = std::string_view(m_fileBytes).substr(
+          copiedTo, m_fileSectionEnds[changed.ordinal] - copiedTo);
+      AppendGrownSection(form, *changed.section, keptForm, changed.appended, lineFeeds);
+    }
+    sectionEnds[changed.ordinal] = form.size();
+    endsKnown = changed.ordinal + 1;
+    copiedTo = m_fileSectionEnds[changed.ordinal];
+  }
+  copyUpTo(keptCount);
+  for (auto section = SectionsMadeSinceKept(); section != m_sections.end(); ++section) {
+    AppendWrittenSection(form, *section, lineFeeds);
+    sectionEnds.push_back(form.size());
+  }
+  return form;
 }
 
 int CSettingsDocument::Save() {
