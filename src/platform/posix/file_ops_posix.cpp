@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "common/content_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
 #include "posix/interrupted_save.h"
@@ -131,7 +132,7 @@ bool ReplaceFileContents(const std::string& path,
     ::umask(mask);
     ok = ::fchmod(fd, 0666 & ~mask) == 0;
   }
-  ok = ok && write([fd](std::string_view piece) { return WriteAll(fd, piece); });
+  ok = ok && WriteContent(write, [fd](std::string_view piece) { return WriteAll(fd, piece); });
   ok = ok && !fault::ShouldFail(fault::Step::kFlush) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && !fault::ShouldFail(fault::Step::kRename) &&

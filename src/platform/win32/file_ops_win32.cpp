@@ -6,8 +6,10 @@
 #include <limits>
 #include <random>
 
+#include "common/content_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
+#include "win32/wide_path.h"
 
 namespace platform {
 
@@ -72,14 +74,10 @@ bool FinalPath(const std::string& path, std::string& finalPath) {
 // target's, and a target that fits the limit must still be saved. The system takes the long form
 // as written, so the path is first made absolute and normalised as it does for every other path
 // ("/" read as "\", "." and ".." resolved, blanks and dots at the end of a name dropped). Empty
-// when the path does not convert from the code page or names a device.
+// for an empty path or one that names a device.
 std::wstring LongForm(const std::string& path) {
-  const int wideLength =
-      MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  if (wideLength <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-                      wideLength);
+  const std::wstring wide = WidePath(path);
+  if (wide.empty()) return std::wstring();
   if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;  // already in long form
   const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return std::wstring();
@@ -151,7 +149,7 @@ bool ReplaceFileContents(const std::string& path,
   if (temp == INVALID_HANDLE_VALUE) return false;
 
   bool done = !ShouldFail(Step::kWrite) &&
-              write([temp](std::string_view piece) { return WriteAll(temp, piece); });
+              WriteContent(write, [temp](std::string_view piece) { return WriteAll(temp, piece); });
   done = done && !ShouldFail(Step::kFlush) && FlushFileBuffers(temp) != FALSE;
   CloseHandle(temp);
   done = done && !ShouldFail(Step::kRename) && MoveOver(tempPath, longTarget);

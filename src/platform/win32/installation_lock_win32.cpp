@@ -7,19 +7,10 @@
 #include <string>
 
 #include "platform/installation_lock.h"
+#include "win32/wide_path.h"
 
 namespace platform {
 namespace {
-
-// The root in UTF-16, or empty when it does not convert from the code page.
-std::wstring Wide(const std::string& text) {
-  const int length =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
 
 // The folder's path as the system itself names it (through links and substituted drives), or
 // the root as given when it cannot tell.
@@ -65,7 +56,7 @@ std::wstring MutexName(std::wstring identity) {
 }  // namespace
 
 InstallationLock::InstallationLock(const std::string& root) : m_handle(0) {
-  const std::wstring wide = Wide(root);
+  const std::wstring wide = WidePath(root);
   if (wide.empty()) return;
   HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexName(FolderIdentity(wide)).c_str());
   if (mutex == nullptr) return;

@@ -23,8 +23,8 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 // Takes a piece of the new content; false when it could not be written.
 using ContentSink = std::function<bool(std::string_view)>;
 // ReplaceFileContents with the content that write hands to its sink, piece by piece in order, so
-// that it is never held whole; write returns false when the sink did or when it gives up, and the
-// target is then unchanged.
+// that it is never held whole; write returns false when the sink did or when it gives up (or
+// throws), and the target is then unchanged.
 bool ReplaceFileContents(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write);
 
