@@ -291,7 +291,7 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* section,
                                                           std::string_view key, bool keyIsHeld) {
   auto make = [this, section, key, keyIsHeld] {
     ++m_storage->changes;
-    NoteEntryAppended(*section);
+    NoteChange(*section);
     if (!keyIsHeld && !KeyReadsBack(key)) m_storage->mayNotReadBack = true;
     // A key read from a file ends at its line's end, so only one handed in may hold an LF.
     if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
@@ -318,8 +318,7 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* section,
       [key](const EntryNode& node) { return SettingsNamesMatch(node.record.key(), key); }, make);
 }
 
-void CSettingsDocument::StoreValue(SectionNode& section, EntryNode& entry,
-                                   std::string_view value) {
+void CSettingsDocument::StoreValue(SectionNode& section, EntryNode& entry, std::string_view value) {
   // Setting the value that an entry holds changes nothing (a sound's defaults, set again for every
   // aircraft that uses it, mostly are).
   const std::string_view stored = entry.record.value();
@@ -409,8 +408,6 @@ bool CSettingsDocument::NoteChange(SectionNode& section) {
   return kept;
 }
 
-void CSettingsDocument::NoteEntryAppended(SectionNode& section) { NoteChange(section); }
-
 void CSettingsDocument::NoteValueSet(SectionNode& section, const EntryNode* entry) {
   if (!NoteChange(section)) return;
   // An entry appended since the kept bytes were taken is written in full anyway. It is nearly
@@ -443,9 +440,8 @@ std::vector<CSettingsDocument::ChangedSection> CSettingsDocument::ChangedSection
                        section->rewrittenAt > m_fileBytesChanges,
                        SettingsEntryList::const_iterator(appended)});
   }
-  std::sort(changed.begin(), changed.end(), [](const ChangedSection& a, const ChangedSection& b) {
-    return a.ordinal < b.ordinal;
-  });
+  std::sort(changed.begin(), changed.end(),
+            [](const ChangedSection& a, const ChangedSection& b) { return a.ordinal < b.ordinal; });
   return changed;
 }
 

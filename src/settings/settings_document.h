@@ -210,11 +210,11 @@ class CSettingsDocument {
   EntryNode* EntryFor(SectionNode* section, std::string_view key, bool keyIsHeld = false);
   void StoreValue(SectionNode& section, EntryNode& entry, std::string_view value);
   // What a change to section means for the kept bytes, their form of it being no longer its own;
-  // noted after the change count has gone up for it. An entry appended, or the value of entry set
-  // (of any entry when nullptr). NoteChange: true when the kept bytes hold the section.
-  void NoteEntryAppended(SectionNode& section);
-  void NoteValueSet(SectionNode& section, const EntryNode* entry);
+  // noted after the change count has gone up for it. NoteChange, for an entry appended: true when
+  // the kept bytes hold the section. NoteValueSet: the value of entry set (of any entry when
+  // nullptr).
   bool NoteChange(SectionNode& section);
+  void NoteValueSet(SectionNode& section, const EntryNode* entry);
 
   // Load once the file is open.
   int LoadOpenFile(CFile& file);

@@ -54,6 +54,12 @@ class FileComparison {
     return true;
   }
 
+  // False when the file is known to be of another length than length.
+  bool HasLength(std::size_t length) {
+    const std::int64_t actual = m_open ? m_file.GetLength() : -1;
+    return actual < 0 || static_cast<std::uint64_t>(actual) == length;
+  }
+
   // True when the file has no byte after those compared.
   bool Ends() {
     char after;
@@ -66,10 +72,11 @@ class FileComparison {
   char m_chunk[64 * 1024];
 };
 
-// True when the file at path holds exactly bytes, not one more or less.
+// True when the file at path holds exactly bytes, not one more or less. A file of another length
+// is told apart without reading it.
 bool FileHolds(const std::string& path, std::string_view bytes) {
   const auto comparison = std::make_unique<FileComparison>(path);
-  return comparison->Continues(bytes) && comparison->Ends();
+  return comparison->HasLength(bytes.size()) && comparison->Continues(bytes) && comparison->Ends();
 }
 
 // True when the file at path holds exactly the written form of document. The written form is made
@@ -182,8 +189,9 @@ std::string CSettingsDocument::WrittenForm(std::vector<std::size_t>& sectionEnds
       AppendWrittenSection(form, *changed.section, lineFeeds);
     } else {
       // Entries were only appended: its kept form, and after it what they add.
-      const std::string_view keptForm = std::string_view(m_fileBytes).substr(
-          copiedTo, m_fileSectionEnds[changed.ordinal] - copiedTo);
+      const std::string_view keptForm =
+          std::string_view(m_fileBytes)
+              .substr(copiedTo, m_fileSectionEnds[changed.ordinal] - copiedTo);
       AppendGrownSection(form, *changed.section, keptForm, changed.appended, lineFeeds);
     }
     sectionEnds[changed.ordinal] = form.size();
@@ -203,40 +211,26 @@ int CSettingsDocument::Save() {
   // The written form is as large as the file it becomes: without room for it the save fails and
   // the file stays as it was.
   try {
-    const bool keepForm = WrittenSizeBound() <= kLongestKeptForm;
-    if (m_fileBytesKnown && keepForm) {
-      if (m_fileBytesChanges != ChangeCount()) {
-        std::vector<std::size_t> sectionEnds;
-        std::string written = WrittenForm(sectionEnds);
-        if (written != m_fileBytes) {
-          ForgetFileBytes();
-          if (!platform::ReplaceFileContents(m_path, written)) return 0;
-          KeepFileBytes(std::move(written), std::move(sectionEnds));
-          return 1;
-        }
-        KeepFileBytes(std::move(written), std::move(sectionEnds));
-      }
-      // A file that holds the written form already keeps its bytes, its time and its identity.
-      if (FileHolds(m_path, m_fileBytes)) return 1;
-      return platform::ReplaceFileContents(m_path, m_fileBytes) ? 1 : 0;
-    }
-    if (!keepForm) {
+    if (WrittenSizeBound() > kLongestKeptForm) {
       ForgetFileBytes();
       if (FileHoldsWrittenForm(m_path, *this)) return 1;
+      // A piece that cannot be made fails the save; the file stays as it was.
       const auto writeForm = [this](const platform::ContentSink& put) {
-        try {
-          return WriteSettingsInPieces(*this, put);
-        } catch (const std::bad_alloc&) {
-          return false;  // the save fails; the file stays as it was
-        }
+        return WriteSettingsInPieces(*this, put);
       };
       return platform::ReplaceFileContents(m_path, writeForm) ? 1 : 0;
     }
-    std::vector<std::size_t> sectionEnds;
-    std::string written = WrittenForm(sectionEnds);
-    if (!FileHolds(m_path, written) && !platform::ReplaceFileContents(m_path, written)) return 0;
-    KeepFileBytes(std::move(written), std::move(sectionEnds));
-    return 1;
+    // The kept bytes become the written form, made from them where the document has not changed.
+    if (!m_fileBytesKnown || m_fileBytesChanges != ChangeCount()) {
+      std::vector<std::size_t> sectionEnds;
+      std::string written = WrittenForm(sectionEnds);
+      KeepFileBytes(std::move(written), std::move(sectionEnds));
+    }
+    // A file that holds the written form already keeps its bytes, its time and its identity.
+    if (FileHolds(m_path, m_fileBytes)) return 1;
+    if (platform::ReplaceFileContents(m_path, m_fileBytes)) return 1;
+    ForgetFileBytes();
+    return 0;
   } catch (const std::bad_alloc&) {
     ForgetFileBytes();
     return 0;

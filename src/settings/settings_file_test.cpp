@@ -311,19 +311,18 @@ TEST_F(SettingsFile, ReloadGivesWhatAFreshLoadGives) {
 // A save after a save writes only what changed afresh and copies the rest from the bytes it wrote
 // before: whatever the changes between them, the file must hold exactly the written form.
 TEST_F(SettingsFile, EverySaveAfterChangesWritesTheWrittenForm) {
-  const std::string_view kSections[] = {"SoundList", "a.wav", "B.WAV", "c.wav", "new.wav",
-                                        "soundlist", "d\nline"};
+  const std::string_view kSections[] = {"SoundList", "a.wav",     "B.WAV",  "c.wav",
+                                        "new.wav",   "soundlist", "d\nline"};
   const std::string_view kKeys[] = {"SoundFile001", "soundfile001", "Priority", "MaxDist",
                                     ";comment",     "[bracket",     "k",        "multi\nline"};
-  const std::string_view kValues[] = {"", "NORMAL", "HIGH", "a.wav", "2000.00",
-                                      "x\ny", " padded ", "a much longer value than the others"};
+  const std::string_view kValues[] = {
+      "",        "NORMAL", "HIGH",     "a.wav",
+      "2000.00", "x\ny",   " padded ", "a much longer value than the others"};
   const std::filesystem::path file = dir / "soundlist.ini";
   const std::string path = ProductPath(file);
   for (unsigned seed = 1; seed <= 200; ++seed) {
     std::mt19937 random(seed);
-    const auto pick = [&random](const auto& items) {
-      return items[random() % std::size(items)];
-    };
+    const auto pick = [&random](const auto& items) { return items[random() % std::size(items)]; };
     std::filesystem::remove(file);
     CSettingsDocument document;
     for (int i = 0; i < 6; ++i) document.SetValue(pick(kSections), pick(kKeys), pick(kValues));

@@ -81,9 +81,8 @@ void AppendWrittenSection(std::string& out, const SettingsSection& section, bool
   out.append(kLineEnd);
 }
 
-void AppendGrownSection(std::string& out, const SettingsSection& section,
-                        std::string_view keptForm, SettingsEntryList::const_iterator appended,
-                        bool lineFeeds) {
+void AppendGrownSection(std::string& out, const SettingsSection& section, std::string_view keptForm,
+                        SettingsEntryList::const_iterator appended, bool lineFeeds) {
   if (!keptForm.ends_with(kLineEnd)) {
     AppendWrittenSection(out, section, lineFeeds);
     return;

@@ -22,6 +22,5 @@ bool WriteSettingsInPieces(const CSettingsDocument& document,
 void AppendWrittenSection(std::string& out, const SettingsSection& section, bool lineFeeds);
 // The same for a section whose entries from appended on were appended since its written form was
 // keptForm: a copy of keptForm, then what those entries add.
-void AppendGrownSection(std::string& out, const SettingsSection& section,
-                        std::string_view keptForm, SettingsEntryList::const_iterator appended,
-                        bool lineFeeds);
+void AppendGrownSection(std::string& out, const SettingsSection& section, std::string_view keptForm,
+                        SettingsEntryList::const_iterator appended, bool lineFeeds);
