@@ -120,9 +120,9 @@ PY
 
 # run_posix DIR LOCALE WHAT: the Linux program in DIR, answered Yes.
 run_posix() {
-  local dir=$1 locale=$2 what=$3 output status
+  local dir=$1 locale=$2 what=$3 status
   cp "$posix" "$dir/soundsetup"
-  output=$(cd "$dir" && printf '\n\n' | LC_ALL=$locale.UTF-8 ./soundsetup) && status=0 || status=$?
+  (cd "$dir" && printf '\n\n' | LC_ALL=$locale.UTF-8 ./soundsetup >/dev/null) && status=0 || status=$?
   rm "$dir/soundsetup"
   expect_eq "$status" 0 "$what: exit code"
 }

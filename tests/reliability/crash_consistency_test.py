@@ -104,7 +104,7 @@ class Variant:
         h.copy_installation(self.template, reference)
         run = h.run_program(reference)
         checks.expect(not run.problems(), f"uninterrupted run: {run.problems()}")
-        self.seconds = run.seconds
+        self.measured = self.seconds = run.seconds
         self.final = h.snapshot(reference)
         checks.expect(h.read_file(os.path.join(reference, self.list_path)) == self.states[-1],
                       f"{self.list_name} after an uninterrupted run is the model's last state")
@@ -207,10 +207,7 @@ def ignored_signals_stay_ignored(checks, scratch, exe):
         checks.expect(asked is not None, "the run with ignored signals asks its question")
         for number in SIGNALS[1:]:
             process.send_signal(number)
-        process.stdin.write(b"\n\n")
-        process.stdin.close()
-        rest = process.stdout.read()
-        process.wait(timeout=120)
+        rest, _ = process.communicate(b"\n\n", timeout=120)
     finally:
         if process.poll() is None:
             process.kill()
@@ -236,8 +233,8 @@ def main():
             checks.finish()
         ignored_signals_stay_ignored(checks, scratch, exe)
         VARIANTS.extend(variants)
-        # Runs go side by side to keep the whole test short; every moment is drawn up front, so a
-        # seed gives the same moments whatever the order in which the runs end.
+        # Runs go side by side to keep the whole test short. A seed gives the same moments for the
+        # first batch; later batches draw theirs within what the runs that ended early took.
         workers = max(1, min(4, (os.cpu_count() or 2) // 2))
         context = multiprocessing.get_context("fork")
         with concurrent.futures.ProcessPoolExecutor(workers, mp_context=context) as pool:
@@ -269,7 +266,7 @@ def main():
           f"{in_save} left a temporary file; {tried - killed} runs ended before their moment); "
           f"ended without a temporary file left, by signal: "
           f"{', '.join(f'{signal.Signals(n).name} {c}' for n, c in by_signal.items())}; "
-          f"uninterrupted runs {', '.join(f'{v.seconds:.2f} s' for v in variants)}")
+          f"uninterrupted runs {', '.join(f'{v.measured:.2f} s' for v in variants)}")
     checks.equal(kills, wanted, f"runs killed before they ended, of {tried}")
     checks.finish()
 

@@ -6,7 +6,6 @@ closing message has let the installation go: a second run meanwhile runs to its 
 
 import os
 import subprocess
-import time
 
 import harness as h
 
@@ -102,11 +101,9 @@ def main():
             lay_template(template, exe, restore)
             reference = scratch.join("reference")
             h.copy_installation(template, reference)
-            started = time.monotonic()
             alone = h.run_program(reference)
-            seconds = time.monotonic() - started
             checks.equal(alone.problems(), [], "a run alone")
-            templates.append((template, h.snapshot(reference), seconds))
+            templates.append((template, h.snapshot(reference), alone.seconds))
             h.remove_tree(reference)
 
         done = attempts = 0
