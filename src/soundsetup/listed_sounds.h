@@ -33,8 +33,8 @@ class ListedSounds {
 
  private:
   const CSettingsDocument* m_document = nullptr;  // as last read
-  bool m_soundsKept = false;    // m_sounds holds every sound before m_end
-  std::uint64_t m_changes = 0;  // the document's change count when read or kept
+  bool m_soundsKept = false;                      // m_sounds holds every sound before m_end
+  std::uint64_t m_changes = 0;                    // the document's change count when read or kept
   std::size_t m_end = 1;
   std::unordered_set<std::string> m_sounds;
 };
