@@ -1,13 +1,13 @@
 // A confirmed run's second phase on a generated installation (1,000 aircraft whose sound list
-// starts as a stock list of 1,500 sounds, and 4,000 with 6,000), against the I/O floor of the same
-// design measured in the same run: for each aircraft, read its two files and the sound list, write
-// the grown list to a temporary file, flush it to disk, rename it over the list and flush the
-// folder. The floor's list grows by exactly the bytes that the registration adds for that aircraft,
-// so both write the same amounts.
+// starts as a stock list of 1,500 sounds, and 4,000 with 6,000), against the job's own limit
+// measured in the same run: read the sound list once, read each aircraft's two files, then write
+// the grown list once to a temporary file, flush it to disk, rename it over the list and flush the
+// folder. The limit's list grows by exactly the bytes that the registration adds, so both write the
+// same amounts.
 //
 // The two are timed alternately, each from the same stock list and taking turns at going first;
 // the median and the range of the ratios of the iterations are printed at the end (the goal is
-// at most 0.7).
+// at most 2).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +27,7 @@
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
 #include "soundsetup/sound_defaults.h"
+#include "soundsetup/sound_list_run.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ std::string Read(const std::string& path) {
 
 // The save of the same design, with nothing but the system calls it needs.
 bool ReplaceWithSync(const std::string& folder, const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".floor-XXXXXX.tmp";
+  std::string temporary = path + ".limit-XXXXXX.tmp";
   const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
@@ -130,11 +131,12 @@ class Installation {
                 engine + "\r\nAfterburnerSoundName=" + afterburner + "\r\n");
 
       // What the registration adds to the list for this aircraft, in bytes.
-      std::string growth;
-      if (engineIsNew) growth += ListEntry(listEnd++, engine) + Section(engine);
-      if (!afterburner.empty()) growth += ListEntry(listEnd++, afterburner) + Section(afterburner);
+      if (engineIsNew) m_growth += ListEntry(listEnd++, engine) + Section(engine);
+      if (!afterburner.empty()) {
+        m_growth += ListEntry(listEnd++, afterburner) + Section(afterburner);
+      }
       m_files.push_back(
-          {(aircraft / (name + ".ini")).string(), (aircraft / (name + ".dat")).string(), growth});
+          {(aircraft / (name + ".ini")).string(), (aircraft / (name + ".dat")).string()});
     }
     m_finalEntries = listEnd - 1;
     m_listFolder = (m_root / "flight").string();
@@ -150,39 +152,39 @@ class Installation {
   const std::filesystem::path& Root() const { return m_root; }
   int FinalEntries() const { return m_finalEntries; }
 
-  // The floor: the same reads and writes as the run, and nothing else.
-  bool RunFloor() const {
+  // The limit: every input read once, the list written once, durably, and nothing else. The
+  // registrations land in the list's numbered entries and new sections; the limit appends them.
+  bool RunLimit() const {
+    std::string list = Read(m_list);
     for (const AircraftFiles& files : m_files) {
       benchmark::DoNotOptimize(Read(files.settings));
       benchmark::DoNotOptimize(Read(files.data));
-      std::string list = Read(m_list);
-      list += files.growth;
-      if (!ReplaceWithSync(m_listFolder, m_list, list)) return false;
     }
-    return true;
+    list += m_growth;
+    return ReplaceWithSync(m_listFolder, m_list, list);
   }
 
  private:
   struct AircraftFiles {
     std::string settings;
     std::string data;
-    std::string growth;
   };
   std::filesystem::path m_root;
   std::string m_stockList;
   std::string m_listFolder;
   std::string m_list;
   std::vector<AircraftFiles> m_files;
+  std::string m_growth;
   int m_finalEntries = 0;
 };
 
-// The ratio of run to floor of every iteration, by installation size.
+// The ratio of run to limit of every iteration, by installation size.
 struct Result {
   int aircraft;
   int stockSounds;
   std::vector<double> ratios;
   double runSeconds = 0;
-  double floorSeconds = 0;
+  double limitSeconds = 0;
 };
 std::vector<Result> g_results;
 
@@ -202,56 +204,57 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
   Result result{aircraft, stockSounds, {}};
   bool runFirst = false;  // the two take turns at going first
   for (auto _ : state) {
-    double floor = 0;
+    double limit = 0;
     double run = 0;
-    std::string floorList;
+    std::string limitList;
     std::string runList;
     for (int turn = 0; turn < 2; ++turn) {
       installation.ResetList();
       const auto start = std::chrono::steady_clock::now();
       if ((turn == 0) == runFirst) {
-        KeptSoundList soundList;
-        ScanAircraftFolders(root, [&root, &soundList](const std::string& folderPath) {
-          RegisterAircraftSounds(root, folderPath, soundList);
+        CSoundListRun soundList(root);
+        ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
+          RegisterAircraftSounds(folderPath, soundList);
         });
+        soundList.Finish();
         run = Seconds(std::chrono::steady_clock::now() - start);
         runList = installation.ListBytes();
       } else {
-        if (!installation.RunFloor()) {
-          state.SkipWithError("the floor could not write the sound list");
+        if (!installation.RunLimit()) {
+          state.SkipWithError("the limit could not write the sound list");
           return;
         }
-        floor = Seconds(std::chrono::steady_clock::now() - start);
-        floorList = installation.ListBytes();
+        limit = Seconds(std::chrono::steady_clock::now() - start);
+        limitList = installation.ListBytes();
       }
     }
     runFirst = !runFirst;
 
     // Both must have written lists of the same size, the run's holding every new sound.
-    if (runList.size() != floorList.size() ||
+    if (runList.size() != limitList.size() ||
         runList.find("SoundFile" + Padded(installation.FinalEntries(), 3) + "=") ==
             std::string::npos) {
       state.SkipWithError("the run did not write the expected sound list");
       return;
     }
     state.SetIterationTime(run);
-    result.ratios.push_back(run / floor);
+    result.ratios.push_back(run / limit);
     result.runSeconds += run;
-    result.floorSeconds += floor;
+    result.limitSeconds += limit;
   }
-  state.counters["floor_ms"] =
-      benchmark::Counter(result.floorSeconds * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = result.floorSeconds > 0 ? result.runSeconds / result.floorSeconds : 0;
+  state.counters["limit_ms"] =
+      benchmark::Counter(result.limitSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = result.limitSeconds > 0 ? result.runSeconds / result.limitSeconds : 0;
   g_results.push_back(std::move(result));
 }
 BENCHMARK(BM_WholeRunAgainstFloor)
     ->Args({1000, 1500})
-    ->Iterations(6)
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRunAgainstFloor)
     ->Args({4000, 6000})
-    ->Iterations(4)
+    ->Iterations(6)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -269,10 +272,10 @@ int main(int argc, char** argv) {
     const double median =
         n % 2 == 1 ? result.ratios[n / 2] : (result.ratios[n / 2 - 1] + result.ratios[n / 2]) / 2;
     std::printf(
-        "\n%d aircraft, stock list of %d sounds: run %.0f ms, I/O floor %.0f ms per run; "
-        "ratio median %.2f (%.2f to %.2f over %zu alternated runs; goal: at most 0.70)\n",
+        "\n%d aircraft, stock list of %d sounds: run %.1f ms, one-write limit %.1f ms per run; "
+        "ratio median %.2f (%.2f to %.2f over %zu alternated runs; goal: at most 2)\n",
         result.aircraft, result.stockSounds, result.runSeconds * 1000 / static_cast<double>(n),
-        result.floorSeconds * 1000 / static_cast<double>(n), median, result.ratios.front(),
+        result.limitSeconds * 1000 / static_cast<double>(n), median, result.ratios.front(),
         result.ratios.back(), n);
   }
   return 0;

@@ -3,8 +3,9 @@
 // one character at a time and scans lists in creation order, each record found again by its own
 // name through the indexes, no two names of one list that match, every section with an entry,
 // every stored text cut at its NUL and NUL-terminated, the same result and content through Load,
-// and a save that writes exactly the written form. A document changed after its load and reloaded
-// from its own written form is what a fresh load of that form gives.
+// and a save that writes exactly the written form. A document changed after its load that says
+// every text reads back is what a load of its written form gives, and a load takes the content
+// that the save says it wrote.
 #include <unistd.h>
 
 #include <cstddef>
@@ -20,6 +21,7 @@
 
 #include "platform/code_page.h"
 #include "settings/settings_document.h"
+#include "settings/settings_file.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_text.h"
 #include "settings/settings_writer.h"
@@ -283,19 +285,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string before = ContentsText(loaded);
   const bool readsBack = !loaded.MayNotReadBack();
   const std::filesystem::path own = WorkFolder() / "own.ini";
-  Require(loaded.SaveAs(ProductPath(own)) == 1, "save of the changed document failed");
+  SettingsFileContent saved;
+  Require(SaveSettingsFile(loaded, ProductPath(own), saved) == 1,
+          "save of the changed document failed");
   CSettingsDocument fresh;
-  const int freshResult = fresh.Load(ProductPath(own));
+  SettingsFileContent read;
+  const int freshResult = fresh.Load(ProductPath(own), read);
   if (readsBack) {
     Require(freshResult == 1 && ContentsText(fresh) == before,
             "a document that says it reads back does not");
   }
-  Require(loaded.Reload(ProductPath(own)) == freshResult, "Reload and Load disagree on the result");
-  Require(ContentsText(loaded) == ContentsText(fresh), "Reload and Load disagree");
-  CheckDocument(loaded);
-  // A file that is no longer the written form is loaded afresh.
-  Require(
-      loaded.Reload(ProductPath(file)) == result && ContentsText(loaded) == ContentsText(inMemory),
-      "Reload of another file is no fresh load");
+  Require(read == saved, "a load takes other content than the save says it wrote");
+  Require(ReadSettingsFileContent(ProductPath(own)) == saved, "the file holds other content");
+  CheckDocument(fresh);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
 #include "soundsetup/sound_list_provisioning.h"
+#include "soundsetup/sound_list_run.h"
 
 // The line breaks are LF then CR, as the game's own tools wrote them.
 const char kConfirmationText[] =
@@ -59,22 +60,16 @@ void CSoundSetupApp::ProvisionSoundList() {
 void CSoundSetupApp::ScanAircraftFolders() {
   std::string root;
   GetInstallRoot(root);
-  // The sound list as the aircraft before left it, for the next one to use again while the file
-  // holds exactly that.
-  KeptSoundList soundList;
-  ::ScanAircraftFolders(root, [this, &soundList](const std::string& folderPath) {
-    RegisterAircraftSounds(folderPath, soundList);
+  // One load and one save of the sound list for the whole scan.
+  CSoundListRun soundList(root);
+  ::ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
+    ::RegisterAircraftSounds(folderPath, soundList);
   });
+  soundList.Finish();
 }
 
 void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath) {
-  KeptSoundList soundList;
-  RegisterAircraftSounds(folderPath, soundList);
-}
-
-void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath,
-                                            KeptSoundList& soundList) {
   std::string root;
   GetInstallRoot(root);
-  ::RegisterAircraftSounds(root, folderPath, soundList);
+  ::RegisterAircraftSounds(root, folderPath);
 }

@@ -4,8 +4,6 @@
 
 #include "platform/win_app.h"
 
-struct KeptSoundList;
-
 // The application: one confirmed run registers the sounds of every installed aircraft in the game's
 // 3D sound list. It holds no data: the phases are members only because the application class is
 // where the run starts, and each hands the installation root to the phase of the same name.
@@ -24,12 +22,13 @@ class CSoundSetupApp : public CWinApp {
 
   // Phase 1: restores flight\soundlist.ini from the game's catalog when it is missing.
   void ProvisionSoundList();
-  // Phase 2: hands every folder under Objects\Aircraft\ to RegisterAircraftSounds.
+  // Phase 2: registers the sounds of every folder under Objects\Aircraft\ into one load of the
+  // sound list, which is saved once, after the last.
   void ScanAircraftFolders();
-  // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash.
+  // Registers one aircraft's engine and afterburner sounds, the sound list saved before it
+  // returns. folderPath ends with a backslash. (The scan registers every aircraft into one load
+  // of the list and saves it once.)
   void RegisterAircraftSounds(const std::string& folderPath);
-  // The same, with soundList as the sound list that the aircraft before left.
-  void RegisterAircraftSounds(const std::string& folderPath, KeptSoundList& soundList);
 };
 
 // The question asked before anything is read or written, and the closing message.

@@ -175,14 +175,6 @@ struct CSettingsDocument::SectionNode : SettingsSectionList::Node {
   // The entry that a lookup found last. Lookups often go through a section in order (the
   // registration reads the sound list entry by entry), so the entry after it is tried first.
   mutable const EntryNode* lastFound;
-  // The section's place in the document, counted from 0.
-  std::size_t ordinal;
-  // The change count at its last change, and at the last change of the value of an entry that
-  // the kept bytes hold.
-  std::uint64_t changedAt;
-  std::uint64_t rewrittenAt;
-  // Once it has changed since the kept bytes were taken: its last entry then, or nullptr.
-  const EntryNode* lastKeptEntry;
 };
 
 // Everything the document holds but its path: its texts and records in its blocks, the files
@@ -198,8 +190,6 @@ struct CSettingsDocument::Storage {
   bool mayNotReadBack = false;
   // Set when a text holding an LF is stored; the writer then has to look for LFs in every text.
   bool lineFeeds = false;
-  // Every change to what the document holds counts; Release counts too and never resets it.
-  std::uint64_t changes = 0;
   // About the size of the written form: what each section, entry and value added when it came,
   // and what a value grew by when it was set again.
   std::size_t writtenBound = 0;
@@ -211,7 +201,6 @@ struct CSettingsDocument::Storage {
     lastSection = nullptr;
     mayNotReadBack = false;
     lineFeeds = false;
-    ++changes;
     writtenBound = 0;
     blocks.Release();
   }
@@ -267,7 +256,6 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
       HashName(name, 0),
       [name](const SectionNode& node) { return SettingsNamesMatch(node.record.name, name); },
       [this, name, nameIsHeld] {
-        ++m_storage->changes;
         if (HoldsLineFeed(name)) m_storage->lineFeeds = true;  // a header may run over lines
         // A name read from a file reads back as itself.
         if (!nameIsHeld && !NameReadsBack(name)) m_storage->mayNotReadBack = true;
@@ -275,10 +263,6 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
         SectionNode* node = m_storage->blocks.NewNode(
             SectionNode{{SettingsSection{m_storage->blocks.Keep(name, nameIsHeld), {}}, nullptr},
                         nullptr,
-                        nullptr,
-                        m_sections.size(),
-                        m_storage->changes,
-                        m_storage->changes,
                         nullptr});
         m_sections.Append(node);
         return node;
@@ -290,8 +274,6 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
 CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* section,
                                                           std::string_view key, bool keyIsHeld) {
   auto make = [this, section, key, keyIsHeld] {
-    ++m_storage->changes;
-    NoteChange(*section);
     if (!keyIsHeld && !KeyReadsBack(key)) m_storage->mayNotReadBack = true;
     // A key read from a file ends at its line's end, so only one handed in may hold an LF.
     if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
@@ -318,13 +300,11 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* section,
       [key](const EntryNode& node) { return SettingsNamesMatch(node.record.key(), key); }, make);
 }
 
-void CSettingsDocument::StoreValue(SectionNode& section, EntryNode& entry, std::string_view value) {
+void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
   // Setting the value that an entry holds changes nothing (a sound's defaults, set again for every
   // aircraft that uses it, mostly are).
   const std::string_view stored = entry.record.value();
   if (settings_text::SameBytes(value, stored)) return;
-  ++m_storage->changes;
-  NoteValueSet(section, &entry);
   if (!ValueReadsBack(value)) m_storage->mayNotReadBack = true;
   if (HoldsLineFeed(value)) m_storage->lineFeeds = true;
   if (value.size() > stored.size()) m_storage->writtenBound += value.size() - stored.size();
@@ -350,7 +330,7 @@ std::string_view CSettingsDocument::GetValue(std::string_view section, std::stri
 void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
                                  std::string_view value) {
   SectionNode& node = *SectionFor(CutAtNul(section));
-  StoreValue(node, *EntryFor(&node, CutAtNul(key)), CutAtNul(value));
+  StoreValue(*EntryFor(&node, CutAtNul(key)), CutAtNul(value));
 }
 
 char* CSettingsDocument::NewReadBuffer(std::size_t size) {
@@ -371,8 +351,6 @@ char* CSettingsDocument::GrowReadBuffer(char* bytes, std::size_t used, std::size
 void CSettingsDocument::AppendReadEntries(std::string_view sectionName,
                                           std::span<const ReadEntry> entries) {
   SectionNode* const section = SectionFor(sectionName, true);
-  ++m_storage->changes;
-  NoteValueSet(*section, nullptr);
   std::size_t written = 0;  // what the entries add to the written form
   for (const ReadEntry& read : entries) {
     const std::string_view key = read.key;
@@ -389,90 +367,13 @@ void CSettingsDocument::AppendReadEntries(std::string_view sectionName,
 
 bool CSettingsDocument::MayHoldLineFeeds() const { return m_storage->lineFeeds; }
 
-std::uint64_t CSettingsDocument::ChangeCount() const { return m_storage->changes; }
-
 bool CSettingsDocument::MayNotReadBack() const { return m_storage->mayNotReadBack; }
 
 void CSettingsDocument::MarkMayNotReadBack() { m_storage->mayNotReadBack = true; }
 
 std::size_t CSettingsDocument::WrittenSizeBound() const { return m_storage->writtenBound; }
 
-bool CSettingsDocument::NoteChange(SectionNode& section) {
-  const bool kept = section.ordinal < m_fileSectionEnds.size();
-  // The first change since the kept bytes were taken of a section that they hold.
-  if (kept && section.changedAt <= m_fileBytesChanges) {
-    section.lastKeptEntry = static_cast<const EntryNode*>(section.record.entries.m_last);
-    m_fileSectionsChanged.push_back(&section);
-  }
-  section.changedAt = m_storage->changes;
-  return kept;
-}
-
-void CSettingsDocument::NoteValueSet(SectionNode& section, const EntryNode* entry) {
-  if (!NoteChange(section)) return;
-  // An entry appended since the kept bytes were taken is written in full anyway. It is nearly
-  // always the last one; the others appended are looked through up to a few, and past them the
-  // section counts as rewritten, which is never wrong.
-  constexpr int kAppendedLookedThrough = 64;
-  if (entry != nullptr && entry == section.record.entries.m_last) {
-    if (entry != section.lastKeptEntry) return;
-  } else {
-    const SettingsEntryList::Node* node = section.lastKeptEntry != nullptr
-                                              ? section.lastKeptEntry->next
-                                              : section.record.entries.m_first;
-    for (int looked = 0; entry != nullptr && node != nullptr && looked < kAppendedLookedThrough;
-         node = node->next, ++looked) {
-      if (node == entry) return;
-    }
-  }
-  section.rewrittenAt = m_storage->changes;
-}
-
-std::vector<CSettingsDocument::ChangedSection> CSettingsDocument::ChangedSections() const {
-  std::vector<ChangedSection> changed;
-  if (!m_fileBytesKnown) return changed;
-  changed.reserve(m_fileSectionsChanged.size());
-  for (const SectionNode* section : m_fileSectionsChanged) {
-    const SettingsEntryList::Node* appended = section->lastKeptEntry != nullptr
-                                                  ? section->lastKeptEntry->next
-                                                  : section->record.entries.m_first;
-    changed.push_back({&section->record, section->ordinal,
-                       section->rewrittenAt > m_fileBytesChanges,
-                       SettingsEntryList::const_iterator(appended)});
-  }
-  std::sort(changed.begin(), changed.end(),
-            [](const ChangedSection& a, const ChangedSection& b) { return a.ordinal < b.ordinal; });
-  return changed;
-}
-
-SettingsSectionList::const_iterator CSettingsDocument::SectionsMadeSinceKept() const {
-  if (!m_fileBytesKnown || m_lastFileSection == nullptr) return m_sections.begin();
-  return SettingsSectionList::const_iterator(m_lastFileSection->next);
-}
-
-void CSettingsDocument::KeepFileBytes(std::string bytes, std::vector<std::size_t> sectionEnds) {
-  if (sectionEnds.size() != m_sections.size()) {
-    ForgetFileBytes();  // not the ends of this document's sections
-    return;
-  }
-  m_fileBytes = std::move(bytes);
-  m_fileBytesKnown = true;
-  m_fileBytesChanges = ChangeCount();
-  m_fileSectionEnds = std::move(sectionEnds);
-  m_fileSectionsChanged.clear();
-  m_lastFileSection = static_cast<const SectionNode*>(m_sections.m_last);
-}
-
-void CSettingsDocument::ForgetFileBytes() {
-  std::string().swap(m_fileBytes);
-  m_fileBytesKnown = false;
-  std::vector<std::size_t>().swap(m_fileSectionEnds);
-  std::vector<const SectionNode*>().swap(m_fileSectionsChanged);
-  m_lastFileSection = nullptr;
-}
-
 void CSettingsDocument::Clear() {
-  ForgetFileBytes();
   m_sections = SettingsSectionList();
   m_storage->Release();
 }

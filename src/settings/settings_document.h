@@ -10,6 +10,7 @@
 #include <vector>
 
 class CFile;
+struct SettingsFileContent;
 // A settings file of the game (an aircraft's settings, its data file, the 3D sound list) held in
 // memory: ordered sections of ordered key/value entries, all texts of the system's code page.
 //
@@ -127,11 +128,9 @@ class CSettingsDocument {
   // header's ']' or a lone CR, or when reading it fails. Once the file is open the path is
   // remembered for Save, and what was read before a failure stays in the document.
   int Load(std::string_view path);
-  // What Clear and then Load(path) give; but when that is what the document holds already (it
-  // was last saved to path or found there by Save, has not changed since, every text in it reads
-  // back as itself, and the file still holds exactly those bytes), it is kept as it is. The file
-  // is read either way: it is the only source of truth.
-  int Reload(std::string_view path);
+  // Load, and read gets what the load took of the file (see settings_file.h), so that a later look
+  // at the file can tell whether it still holds that.
+  int Load(std::string_view path, SettingsFileContent& read);
   // SaveAs with the remembered path.
   int Save();
   // Remembers path, then replaces that file's content with the document in the written form,
@@ -173,13 +172,6 @@ class CSettingsDocument {
   std::size_t WrittenSizeBound() const;
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
-  // True while the document holds the bytes that its file held when it was last saved or found to
-  // hold the written form (none for a written form far longer than any sound list): a Reload of
-  // an unchanged file may then keep it as it is.
-  bool KeepsFileBytes() const { return m_fileBytesKnown; }
-  // Changes since the document was made: every text stored, every section or entry made, every
-  // load and clearing. Never goes back, so an equal count means that nothing has changed.
-  std::uint64_t ChangeCount() const;
 
   // For a reader of settings files, which stores the texts of a file where they lie instead of
   // copying them: room for size bytes that the document keeps (and every text in it) until it is
@@ -208,16 +200,9 @@ class CSettingsDocument {
   // when it is a text the document already holds.
   SectionNode* SectionFor(std::string_view name, bool nameIsHeld = false);
   EntryNode* EntryFor(SectionNode* section, std::string_view key, bool keyIsHeld = false);
-  void StoreValue(SectionNode& section, EntryNode& entry, std::string_view value);
-  // What a change to section means for the kept bytes, their form of it being no longer its own;
-  // noted after the change count has gone up for it. NoteChange, for an entry appended: true when
-  // the kept bytes hold the section. NoteValueSet: the value of entry set (of any entry when
-  // nullptr).
-  bool NoteChange(SectionNode& section);
-  void NoteValueSet(SectionNode& section, const EntryNode* entry);
-
-  // Load once the file is open.
-  int LoadOpenFile(CFile& file);
+  void StoreValue(EntryNode& entry, std::string_view value);
+  // Load once the file is open; read gets what it took of the file.
+  int LoadOpenFile(CFile& file, SettingsFileContent& read);
 
   // REQUIRES: bytes is the room that NewReadBuffer gave last, no text lies in it yet, and used is
   // at most its size and at most size. Room for size bytes that begins with the first used bytes
@@ -226,40 +211,8 @@ class CSettingsDocument {
   // A text stored may not read back as itself.
   void MarkMayNotReadBack();
 
-  // The written form, as WriteSettings makes it; a section unchanged since the kept bytes were
-  // taken is copied from them. sectionEnds gets where each section's bytes end in it.
-  std::string WrittenForm(std::vector<std::size_t>& sectionEnds) const;
-  // A section that the kept bytes hold and that has changed since they were taken: its place, and
-  // whether an entry they hold was set again (else entries were only appended, from appended on).
-  struct ChangedSection {
-    const SettingsSection* section;
-    std::size_t ordinal;
-    bool rewritten;
-    SettingsEntryList::const_iterator appended;
-  };
-  // Those sections in their order; none while no bytes are kept.
-  std::vector<ChangedSection> ChangedSections() const;
-  // The first section made since the kept bytes were taken (the first of all while none are).
-  SettingsSectionList::const_iterator SectionsMadeSinceKept() const;
-  // Remembers bytes as what the file at the path held when it was last written or found to hold
-  // the written form, which they are; sectionEnds are from the WrittenForm that made them.
-  void KeepFileBytes(std::string bytes, std::vector<std::size_t> sectionEnds);
-  void ForgetFileBytes();
-
   SettingsSectionList m_sections;
   std::string m_path;
-  // While known: the bytes that the file at m_path held when it was last written or found to hold
-  // the written form, which they were when the change count was m_fileBytesChanges. Kept so that
-  // a file can be compared with the written form without making it again, and the next written
-  // form made from them where the document has not changed.
-  std::string m_fileBytes;
-  bool m_fileBytesKnown = false;
-  std::uint64_t m_fileBytesChanges = 0;
-  // While they are known: where each section's written form ends in them, by the section's place;
-  // the sections they hold that have changed since; the last section they hold.
-  std::vector<std::size_t> m_fileSectionEnds;
-  std::vector<const SectionNode*> m_fileSectionsChanged;
-  const SectionNode* m_lastFileSection = nullptr;
   // Texts and records, in few large blocks; the indexes by case-folded name beside the lists.
   std::unique_ptr<Storage> m_storage;
 };

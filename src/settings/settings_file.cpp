@@ -1,3 +1,5 @@
+#include "settings/settings_file.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -6,8 +8,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "platform/file.h"
 #include "platform/file_ops.h"
@@ -21,21 +21,76 @@ namespace {
 // Other programs may hold the file open; a missing file in an existing folder is made empty.
 constexpr unsigned kOpenForLoad =
     CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareDenyNone;
+constexpr unsigned kOpenToCompare = CFile::modeRead | CFile::shareDenyNone;
 // The most that one read asks for: the whole of any sound list the game has, in one go.
 constexpr std::size_t kReadChunk = 1024 * 1024;
 // Room beyond the known length, so that the read that finds the end needs no larger buffer.
 constexpr std::size_t kEndCheckRoom = 4096;
-// The written form is made whole and kept for the next comparison while it is at most this long
-// (far longer than any sound list the game has). A longer one is written and compared a piece at a
-// time: held whole, beside the read buffer that the document's texts lie in, it would double what
-// the file takes in memory.
-constexpr std::size_t kLongestKeptForm = 16 * 1024 * 1024;
+constexpr char kEndOfFile = '\x1a';
+
+// The digest of SettingsFileContent, taken a piece at a time: eight bytes at a time whatever the
+// pieces, so that a file read in chunks and a form written in pieces give the digest of the whole.
+// Nothing from the first 0x1A on counts.
+class ContentDigest {
+ public:
+  void Add(std::string_view bytes) {
+    if (m_ended) return;
+    if (const void* end = std::memchr(bytes.data(), kEndOfFile, bytes.size())) {
+      bytes =
+          bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
+      m_ended = true;
+    }
+    m_size += bytes.size();
+    while (!bytes.empty()) {
+      const std::size_t take = std::min(sizeof m_word - m_filled, bytes.size());
+      std::memcpy(m_word + m_filled, bytes.data(), take);
+      m_filled += take;
+      bytes.remove_prefix(take);
+      if (m_filled == sizeof m_word) MixWord();
+      // Whole words straight from the piece.
+      while (m_filled == 0 && bytes.size() >= sizeof m_word) {
+        std::memcpy(m_word, bytes.data(), sizeof m_word);
+        m_filled = sizeof m_word;
+        bytes.remove_prefix(sizeof m_word);
+        MixWord();
+      }
+    }
+  }
+
+  bool Ended() const { return m_ended; }
+
+  SettingsFileContent Content() const {
+    std::uint64_t hash = m_hash;
+    std::uint64_t last = 0;
+    std::memcpy(&last, m_word, m_filled);
+    hash = Mix(hash, last ^ (static_cast<std::uint64_t>(m_filled) << 56));
+    hash = Mix(hash, m_size);
+    return {m_size, hash ^ (hash >> 31)};
+  }
+
+ private:
+  static std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+    return hash ^ (hash >> 29);
+  }
+  void MixWord() {
+    std::uint64_t word;
+    std::memcpy(&word, m_word, sizeof word);
+    m_hash = Mix(m_hash, word);
+    m_filled = 0;
+  }
+
+  std::uint64_t m_hash = 0xcbf29ce484222325ull;
+  std::uint64_t m_size = 0;
+  unsigned char m_word[8] = {};
+  std::size_t m_filled = 0;
+  bool m_ended = false;
+};
 
 // The file's bytes, a chunk at a time from the start, to compare with bytes that are expected.
 class FileComparison {
  public:
-  explicit FileComparison(const std::string& path)
-      : m_open(m_file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {}
+  explicit FileComparison(const std::string& path) : m_open(m_file.Open(path, kOpenToCompare)) {}
 
   // True when the file's next bytes are exactly expected.
   bool Continues(std::string_view expected) {
@@ -79,19 +134,34 @@ bool FileHolds(const std::string& path, std::string_view bytes) {
   return comparison->HasLength(bytes.size()) && comparison->Continues(bytes) && comparison->Ends();
 }
 
-// True when the file at path holds exactly the written form of document. The written form is made
-// a piece at a time and compared as it comes, so it is never held whole.
-bool FileHoldsWrittenForm(const std::string& path, const CSettingsDocument& document) {
-  const auto comparison = std::make_unique<FileComparison>(path);
-  return WriteSettingsInPieces(
-             document,
-             [&comparison](std::string_view piece) { return comparison->Continues(piece); }) &&
-         comparison->Ends();
-}
-
 }  // namespace
 
+SettingsFileContent ContentOf(std::string_view bytes) {
+  ContentDigest digest;
+  digest.Add(bytes);
+  return digest.Content();
+}
+
+std::optional<SettingsFileContent> ReadSettingsFileContent(const std::string& path) {
+  CFile file;
+  if (!file.Open(path, kOpenToCompare)) return std::nullopt;
+  const auto chunk = std::make_unique<char[]>(64 * 1024);
+  ContentDigest digest;
+  while (!digest.Ended()) {
+    const std::int64_t got = file.Read(chunk.get(), 64 * 1024);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    digest.Add(std::string_view(chunk.get(), static_cast<std::size_t>(got)));
+  }
+  return digest.Content();
+}
+
 int CSettingsDocument::Load(std::string_view path) {
+  SettingsFileContent read;
+  return Load(path, read);
+}
+
+int CSettingsDocument::Load(std::string_view path, SettingsFileContent& read) {
   // Every allocation of a load has the room it needs or fails here: a file too large for the
   // memory left is a read error of this load, never the end of the run.
   try {
@@ -99,9 +169,7 @@ int CSettingsDocument::Load(std::string_view path) {
     CFile file;
     if (!file.Open(name, kOpenForLoad)) return 0;
     m_path = name;
-    // What the file holds now is no longer the written form of the document.
-    ForgetFileBytes();
-    return LoadOpenFile(file);
+    return LoadOpenFile(file, read);
   } catch (const std::bad_alloc&) {
     // Cut short anywhere, even between a section and its first entry.
     MarkMayNotReadBack();
@@ -109,7 +177,7 @@ int CSettingsDocument::Load(std::string_view path) {
   }
 }
 
-int CSettingsDocument::LoadOpenFile(CFile& file) {
+int CSettingsDocument::LoadOpenFile(CFile& file, SettingsFileContent& read) {
   // Room for the file as long as it says it is, taken once, so that a load needs about the
   // file's size beyond what the document makes of it. A length that no buffer can hold is a read
   // error.
@@ -138,7 +206,7 @@ int CSettingsDocument::LoadOpenFile(CFile& file) {
       break;
     }
     const auto count = static_cast<std::size_t>(got);
-    if (const void* end = std::memchr(free, '\x1a', count)) {
+    if (const void* end = std::memchr(free, kEndOfFile, count)) {
       size += static_cast<std::size_t>(static_cast<const char*>(end) - free);
       readToEnd = true;
       break;
@@ -146,102 +214,64 @@ int CSettingsDocument::LoadOpenFile(CFile& file) {
     size += count;
   }
   file.Close();
+  // The reader writes over the bytes as it goes: what they were is taken first.
+  read = ContentOf(std::string_view(bytes, size));
   const int result = ReadSettingsBuffer(bytes, size, *this);
   // A read error is no end of the file: what was read stays, but the load did not succeed.
   return readToEnd ? result : 0;
 }
 
-int CSettingsDocument::Reload(std::string_view path) {
+int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
+                     SettingsFileContent& saved) {
+  if (path.empty()) return 0;
+  // The written form is made a piece at a time, never held whole: first compared with the file
+  // (one that holds it already keeps its bytes, its time and its identity), then, unless it
+  // matched, written.
   try {
-    const std::string name(settings_text::CutAtNul(path));
-    // The kept bytes are the written form while the document is as it was when they were kept.
-    if (m_fileBytesKnown && m_fileBytesChanges == ChangeCount() && name == m_path &&
-        !MayNotReadBack() && FileHolds(name, m_fileBytes)) {
-      return 1;
+    ContentDigest digest;
+    const auto comparison = std::make_unique<FileComparison>(path);
+    const bool holds = WriteSettingsInPieces(document,
+                                             [&](std::string_view piece) {
+                                               digest.Add(piece);
+                                               return comparison->Continues(piece);
+                                             }) &&
+                       comparison->Ends();
+    if (!holds) {
+      digest = ContentDigest();
+      // A piece that cannot be made fails the save; the file stays as it was.
+      const auto writeForm = [&](const platform::ContentSink& put) {
+        return WriteSettingsInPieces(document, [&](std::string_view piece) {
+          digest.Add(piece);
+          return put(piece);
+        });
+      };
+      if (!platform::ReplaceFileContents(path, writeForm)) return 0;
     }
+    saved = digest.Content();
+    return 1;
   } catch (const std::bad_alloc&) {
+    return 0;
   }
-  Clear();
-  return Load(path);
 }
 
-std::string CSettingsDocument::WrittenForm(std::vector<std::size_t>& sectionEnds) const {
-  std::string form;
-  form.reserve(WrittenSizeBound());
-  const bool lineFeeds = MayHoldLineFeeds();
-  // The sections that the kept bytes hold come first, in their order there (sections are only
-  // ever appended); those unchanged since are copied from them, a run at a time.
-  const std::size_t keptCount = m_fileBytesKnown ? m_fileSectionEnds.size() : 0;
-  sectionEnds.assign(keptCount, 0);
-  std::size_t copiedTo = 0;   // the kept bytes copied or passed over so far
-  std::size_t endsKnown = 0;  // the sections whose new end is in sectionEnds
-  const auto copyUpTo = [&](std::size_t ordinal) {
-    for (; endsKnown < ordinal; ++endsKnown) {
-      sectionEnds[endsKnown] = form.size() + (m_fileSectionEnds[endsKnown] - copiedTo);
-    }
-    const std::size_t begin = ordinal == 0 ? 0 : m_fileSectionEnds[ordinal - 1];
-    form.append(m_fileBytes, copiedTo, begin - copiedTo);
-    copiedTo = begin;
-  };
-  for (const ChangedSection& changed : ChangedSections()) {
-    copyUpTo(changed.ordinal);
-    if (changed.rewritten) {
-      AppendWrittenSection(form, *changed.section, lineFeeds);
-    } else {
-      // Entries were only appended: its kept form, and after it what they add.
-      const std::string_view keptForm =
-          std::string_view(m_fileBytes)
-              .substr(copiedTo, m_fileSectionEnds[changed.ordinal] - copiedTo);
-      AppendGrownSection(form, *changed.section, keptForm, changed.appended, lineFeeds);
-    }
-    sectionEnds[changed.ordinal] = form.size();
-    endsKnown = changed.ordinal + 1;
-    copiedTo = m_fileSectionEnds[changed.ordinal];
+int SaveSettingsBytes(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return 0;
+  try {
+    if (FileHolds(path, bytes)) return 1;
+  } catch (const std::bad_alloc&) {
+    return 0;
   }
-  copyUpTo(keptCount);
-  for (auto section = SectionsMadeSinceKept(); section != m_sections.end(); ++section) {
-    AppendWrittenSection(form, *section, lineFeeds);
-    sectionEnds.push_back(form.size());
-  }
-  return form;
+  return platform::ReplaceFileContents(path, bytes) ? 1 : 0;
 }
 
 int CSettingsDocument::Save() {
-  if (m_path.empty()) return 0;
-  // The written form is as large as the file it becomes: without room for it the save fails and
-  // the file stays as it was.
-  try {
-    if (WrittenSizeBound() > kLongestKeptForm) {
-      ForgetFileBytes();
-      if (FileHoldsWrittenForm(m_path, *this)) return 1;
-      // A piece that cannot be made fails the save; the file stays as it was.
-      const auto writeForm = [this](const platform::ContentSink& put) {
-        return WriteSettingsInPieces(*this, put);
-      };
-      return platform::ReplaceFileContents(m_path, writeForm) ? 1 : 0;
-    }
-    // The kept bytes become the written form, made from them where the document has not changed.
-    if (!m_fileBytesKnown || m_fileBytesChanges != ChangeCount()) {
-      std::vector<std::size_t> sectionEnds;
-      std::string written = WrittenForm(sectionEnds);
-      KeepFileBytes(std::move(written), std::move(sectionEnds));
-    }
-    // A file that holds the written form already keeps its bytes, its time and its identity.
-    if (FileHolds(m_path, m_fileBytes)) return 1;
-    if (platform::ReplaceFileContents(m_path, m_fileBytes)) return 1;
-    ForgetFileBytes();
-    return 0;
-  } catch (const std::bad_alloc&) {
-    ForgetFileBytes();
-    return 0;
-  }
+  SettingsFileContent saved;
+  return SaveSettingsFile(*this, m_path, saved);
 }
 
 int CSettingsDocument::SaveAs(std::string_view path) {
   try {
-    std::string name(settings_text::CutAtNul(path));
-    if (name != m_path) ForgetFileBytes();
-    m_path = std::move(name);
+    m_path = std::string(settings_text::CutAtNul(path));
   } catch (const std::bad_alloc&) {
     return 0;
   }

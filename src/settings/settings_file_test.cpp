@@ -10,6 +10,7 @@
 
 #include "platform/fault_injection.h"
 #include "settings/settings_document.h"
+#include "settings/settings_file.h"
 #include "settings/settings_writer.h"
 #include "support/settings_contents.h"
 #include "support/temp_dir.h"
@@ -176,7 +177,8 @@ TEST_F(SettingsFile, FailedSaveLeavesTheFileAsItWasAndNoTemporaryFile) {
 
 // A written form far longer than any sound list is written and compared a piece at a time rather
 // than held whole: the file gets the same bytes, a failed write leaves it as it was, a save that
-// changes nothing leaves it untouched, and a reload gives what a fresh load gives.
+// changes nothing leaves it untouched, and what the save wrote is what a load then takes, though
+// the one goes in pieces and the other in chunks.
 TEST_F(SettingsFile, ALongWrittenFormIsSavedAsAShortOneIs) {
   std::string list = "[SoundList]\r\n";
   std::string sections;
@@ -211,11 +213,15 @@ TEST_F(SettingsFile, ALongWrittenFormIsSavedAsAShortOneIs) {
   EXPECT_EQ(document.Save(), 1);
   EXPECT_EQ(std::filesystem::last_write_time(file), yesterday) << "written again";
 
+  SettingsFileContent saved;
+  ASSERT_EQ(SaveSettingsFile(document, path, saved), 1);
+  EXPECT_EQ(ReadSettingsFileContent(path), saved);
   CSettingsDocument fresh;
-  ASSERT_EQ(fresh.Load(path), 1);
-  EXPECT_EQ(document.Reload(path), 1);
-  EXPECT_EQ(ContentsOf(document), ContentsOf(fresh));
-  EXPECT_EQ(WriteSettings(document), written);
+  SettingsFileContent loaded;
+  ASSERT_EQ(fresh.Load(path, loaded), 1);
+  EXPECT_EQ(loaded, saved);
+  EXPECT_EQ(loaded, ContentOf(written));
+  EXPECT_EQ(ContentsOf(fresh), ContentsOf(document));
 }
 
 // A file whose bytes are exactly the written form is not written again: it keeps its time (and
@@ -253,63 +259,39 @@ TEST_F(SettingsFile, SaveLeavesAFileThatHoldsTheWrittenFormUntouched) {
   EXPECT_EQ(ReadBytes(file), written);
 }
 
-// Reload gives what Clear and Load give, from whatever the file holds; the document is kept as it
-// is (its texts where they were) only when the file holds its written form and every text reads
-// back as itself.
-TEST_F(SettingsFile, ReloadGivesWhatAFreshLoadGives) {
+// What a load takes of a file tells whether another program changed it since: any byte that the
+// load reads counts, nothing after the first 0x1A does.
+TEST_F(SettingsFile, TheContentALoadTakesChangesWithWhatItReads) {
   const std::filesystem::path file = dir / "soundlist.ini";
   const std::string path = ProductPath(file);
+  const std::string original = "[SoundList]\r\nSoundFile001=a.wav\r\n\r\n";
   const struct Case {
     const char* what;
-    std::string before;  // the file that the document is loaded from, then saved to
-    std::vector<std::array<std::string, 3>> changes;  // set after the load
-    bool makeEmptySection;
-    std::string appended;  // by another program after the save
-    bool kept;
+    std::string after;
+    bool same;
   } cases[] = {
-      {"the written form, unchanged", "[S]\r\nk=v\r\n", {{"S", "k2", "v2"}}, false, "", true},
-      {"changed by another program", "[S]\r\nk=v\r\n", {}, false, "x=y\r\n", false},
-      {"a value with blanks kept before a NUL",
-       std::string("[S]\r\nk=A \0junk\r\n", 16),
-       {},
-       false,
-       "",
-       false},
-      {"a value set with blanks at its ends",
-       "[S]\r\nk=v\r\n",
-       {{"S", "k", " v "}},
-       false,
-       "",
-       false},
-      {"a key set with a blank before it", "[S]\r\nk=v\r\n", {{"S", " k", "v"}}, false, "", false},
-      {"a key set with an '='", "[S]\r\nk=v\r\n", {{"S", "a=b", "v"}}, false, "", false},
-      {"a section name set with a ']'", "[S]\r\nk=v\r\n", {{"a]b", "k", "v"}}, false, "", false},
-      {"a value set with a line end", "[S]\r\nk=v\r\n", {{"S", "k", "a\r\nb=c"}}, false, "", false},
-      {"a section without entries", "[S]\r\nk=v\r\n", {}, true, "", false},
+      {"the same bytes written again", original, true},
+      {"one byte other", "[SoundList]\r\nSoundFile001=b.wav\r\n\r\n", false},
+      {"a byte more", original + "x", false},
+      {"a byte less", original.substr(1), false},
+      {"empty", "", false},
+      {"the same before a 0x1A", original + "\x1a[Other]\r\nk=v\r\n", true},
   };
   for (const Case& c : cases) {
-    WriteBytes(file, c.before);
+    WriteBytes(file, original);
     CSettingsDocument document;
-    ASSERT_EQ(document.Load(path), 1) << c.what;
-    for (const auto& [section, key, value] : c.changes) document.SetValue(section, key, value);
-    if (c.makeEmptySection) document.FindOrCreateSection("Empty");
-    ASSERT_EQ(document.Save(), 1) << c.what;
-    if (!c.appended.empty()) WriteBytes(file, ReadBytes(file) + c.appended);
-    const char* const value = document.GetValue("S", "k", "").data();
-
-    CSettingsDocument fresh;
-    const int freshResult = fresh.Load(path);
-    EXPECT_EQ(document.Reload(path), freshResult) << c.what;
-    EXPECT_EQ(ContentsOf(document), ContentsOf(fresh)) << c.what;
-    EXPECT_EQ(document.GetPath(), path);
-    if (c.kept) {
-      EXPECT_EQ(document.GetValue("S", "k", "").data(), value) << c.what;
-    }
+    SettingsFileContent loaded;
+    ASSERT_EQ(document.Load(path, loaded), 1) << c.what;
+    EXPECT_EQ(loaded, ContentOf(original)) << c.what;
+    WriteBytes(file, c.after);
+    EXPECT_EQ(ReadSettingsFileContent(path) == loaded, c.same) << c.what;
   }
+  std::filesystem::remove(file);
+  EXPECT_EQ(ReadSettingsFileContent(path), std::nullopt);
 }
 
-// A save after a save writes only what changed afresh and copies the rest from the bytes it wrote
-// before: whatever the changes between them, the file must hold exactly the written form.
+// Saves after changes, one after the other, on a file that holds the written form already or does
+// not: whatever the changes between them, the file must hold exactly the written form.
 TEST_F(SettingsFile, EverySaveAfterChangesWritesTheWrittenForm) {
   const std::string_view kSections[] = {"SoundList", "a.wav",     "B.WAV",  "c.wav",
                                         "new.wav",   "soundlist", "d\nline"};

@@ -75,23 +75,6 @@ bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t 
 
 }  // namespace
 
-void AppendWrittenSection(std::string& out, const SettingsSection& section, bool lineFeeds) {
-  AppendHeader(out, section, lineFeeds);
-  for (const SettingsEntry& entry : section.entries) AppendEntry(out, entry, lineFeeds);
-  out.append(kLineEnd);
-}
-
-void AppendGrownSection(std::string& out, const SettingsSection& section, std::string_view keptForm,
-                        SettingsEntryList::const_iterator appended, bool lineFeeds) {
-  if (!keptForm.ends_with(kLineEnd)) {
-    AppendWrittenSection(out, section, lineFeeds);
-    return;
-  }
-  out.append(keptForm.substr(0, keptForm.size() - kLineEnd.size()));
-  for (; appended != section.entries.end(); ++appended) AppendEntry(out, *appended, lineFeeds);
-  out.append(kLineEnd);
-}
-
 std::string WriteSettings(const CSettingsDocument& document) {
   std::string out;
   out.reserve(document.WrittenSizeBound());

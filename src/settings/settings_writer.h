@@ -16,11 +16,3 @@ std::string WriteSettings(const CSettingsDocument& document);
 // false; true when every piece was taken.
 bool WriteSettingsInPieces(const CSettingsDocument& document,
                            const std::function<bool(std::string_view)>& take);
-
-// Appends the written form of one section of a document to out: what WriteSettings writes for it.
-// lineFeeds is the document's MayHoldLineFeeds().
-void AppendWrittenSection(std::string& out, const SettingsSection& section, bool lineFeeds);
-// The same for a section whose entries from appended on were appended since its written form was
-// keptForm: a copy of keptForm, then what those entries add.
-void AppendGrownSection(std::string& out, const SettingsSection& section, std::string_view keptForm,
-                        SettingsEntryList::const_iterator appended, bool lineFeeds);

@@ -22,32 +22,15 @@ std::string SoundListKey(std::size_t index) {
   return key;
 }
 
-void ListedSounds::Read(const CSettingsDocument& soundList) {
-  // Kept, the sounds of a list that is loaded afresh for every aircraft (one too long to keep the
-  // bytes of) would be read into memory again each time for nothing.
-  const bool keepSounds = soundList.KeepsFileBytes();
-  if (!m_soundsKept || !keepSounds || m_changes != soundList.ChangeCount()) {
-    m_end = 1;
-    m_sounds.clear();
-  }
-  m_document = &soundList;
-  m_soundsKept = keepSounds;
+void ListedSounds::ReadOn(const CSettingsDocument& soundList) {
   for (;; ++m_end) {
     const std::string_view value = soundList.GetValue(kSoundList, SoundListKey(m_end), kAbsent);
     if (value == kAbsent) break;
-    if (keepSounds) m_sounds.emplace(value);
+    m_sounds.insert(value);
   }
-  m_changes = soundList.ChangeCount();
 }
 
-bool ListedSounds::Lists(std::string_view sound) const {
-  if (m_soundsKept) return m_sounds.contains(std::string(sound));
-  for (std::size_t index = 1; index < m_end; ++index) {
-    if (m_document->GetValue(kSoundList, SoundListKey(index), kAbsent) == sound) return true;
-  }
-  return false;
-}
-
-void ListedSounds::Keep() {
-  if (m_document != nullptr) m_changes = m_document->ChangeCount();
+void ListedSounds::Reset() {
+  m_end = 1;
+  m_sounds.clear();
 }

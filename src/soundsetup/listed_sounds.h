@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,28 +12,22 @@ class CSettingsDocument;
 std::string SoundListKey(std::size_t index);
 
 // The sounds of a sound list's numbered entries, from SoundFile001 up to the first index that
-// holds nothing (a missing entry or the sentinel "error"), as last read from the one document that
-// it is kept with. While that document can be used again for the next aircraft (it keeps the bytes
-// of its file), the sounds are kept too, and the next Read reads only the entries after them when
-// the document has not changed since, or has changed only as Keep allows; otherwise from the start.
+// holds nothing (a missing entry or the sentinel "error"), read from one document as it grows: each
+// ReadOn takes the entries from where the last one stopped, since the registration only ever adds
+// entries at the list's end or past it.
 class ListedSounds {
  public:
-  // Brings what is known of the list up to date with soundList, the same document every time. It
-  // stays in use until the next Read.
-  void Read(const CSettingsDocument& soundList);
+  // Reads on from End() in soundList, the same document as before and holding every sound read
+  // so far at the same index. The sounds stay valid while those entries do.
+  void ReadOn(const CSettingsDocument& soundList);
+  // Forgets what was read: the next ReadOn starts at SoundFile001.
+  void Reset();
   // The first index that holds nothing, as read.
   std::size_t End() const { return m_end; }
   // True when an entry before End() holds exactly sound, byte for byte.
-  bool Lists(std::string_view sound) const;
-  // Takes what the document holds now as what was read, without reading it again.
-  // REQUIRES: since the last Read, the document has changed only in entries of End() and beyond
-  // and in keys that are not numbered entries.
-  void Keep();
+  bool Lists(std::string_view sound) const { return m_sounds.contains(sound); }
 
  private:
-  const CSettingsDocument* m_document = nullptr;  // as last read
-  bool m_soundsKept = false;                      // m_sounds holds every sound before m_end
-  std::uint64_t m_changes = 0;                    // the document's change count when read or kept
   std::size_t m_end = 1;
-  std::unordered_set<std::string> m_sounds;
+  std::unordered_set<std::string_view> m_sounds;
 };

@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "settings/settings_document.h"
-#include "support/temp_dir.h"
 
 namespace {
-
-using testing_support::ProductPath;
-using testing_support::TempDir;
 
 TEST(SoundListKey, PadsToThreeDigits) {
   EXPECT_EQ(SoundListKey(1), "SoundFile001");
@@ -49,7 +45,7 @@ TEST(ListedSounds, EndsAtTheFirstIndexThatHoldsNothing) {
     CSettingsDocument list;
     for (const auto& [key, value] : c.entries) list.SetValue("SoundList", key, value);
     ListedSounds listed;
-    listed.Read(list);
+    listed.ReadOn(list);
     EXPECT_EQ(listed.End(), c.end) << c.what;
     for (const char* sound : c.listed) EXPECT_TRUE(listed.Lists(sound)) << c.what << ": " << sound;
     for (const char* sound : c.notListed) {
@@ -58,32 +54,29 @@ TEST(ListedSounds, EndsAtTheFirstIndexThatHoldsNothing) {
   }
 }
 
-// Kept with a document that may be used again, what was read holds until the document changes:
-// a change before the end is seen, entries appended at the end after Keep are read on.
-TEST(ListedSounds, ReadsOnlyWhatChangedWhileTheDocumentIsKept) {
-  TempDir dir;
+// Read on as the list grows at its end: an entry appended there closes a gap, so the entries
+// stored past it are read on too; after Reset the list is read from its first entry again.
+TEST(ListedSounds, ReadsOnFromWhereItStopped) {
   CSettingsDocument list;
   list.SetValue("SoundList", "SoundFile001", "a.wav");
-  list.SetValue("SoundList", "SoundFile002", "b.wav");
-  ASSERT_EQ(list.SaveAs(ProductPath(dir / "soundlist.ini")), 1);
-  ASSERT_TRUE(list.KeepsFileBytes());
-
+  list.SetValue("SoundList", "SoundFile003", "past_a_gap.wav");
   ListedSounds listed;
-  listed.Read(list);
-  EXPECT_EQ(listed.End(), 3u);
-  list.SetValue("SoundList", "SoundFile003", "c.wav");
-  listed.Keep();
-  listed.Read(list);
-  EXPECT_EQ(listed.End(), 4u);
-  EXPECT_TRUE(listed.Lists("c.wav"));
-
-  list.SetValue("SoundList", "SoundFile001", "z.wav");
-  list.SetValue("SoundList", "SoundFile002", "error");
-  listed.Read(list);
+  listed.ReadOn(list);
   EXPECT_EQ(listed.End(), 2u);
-  EXPECT_TRUE(listed.Lists("z.wav"));
-  EXPECT_FALSE(listed.Lists("a.wav"));
-  EXPECT_FALSE(listed.Lists("c.wav"));
+  EXPECT_FALSE(listed.Lists("past_a_gap.wav"));
+
+  list.SetValue("SoundList", "SoundFile002", "b.wav");
+  listed.ReadOn(list);
+  EXPECT_EQ(listed.End(), 4u);
+  EXPECT_TRUE(listed.Lists("a.wav"));
+  EXPECT_TRUE(listed.Lists("b.wav"));
+  EXPECT_TRUE(listed.Lists("past_a_gap.wav"));
+
+  list.SetValue("SoundList", "SoundFile002", "error");
+  listed.Reset();
+  listed.ReadOn(list);
+  EXPECT_EQ(listed.End(), 2u);
+  EXPECT_FALSE(listed.Lists("b.wav"));
 }
 
 }  // namespace

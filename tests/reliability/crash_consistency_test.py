@@ -1,6 +1,7 @@
-"""A run killed at any moment loses nothing: the sound list is always the state after a whole number
-of aircraft, in the writer's form, and a second run finishes the job exactly as an uninterrupted run
-does. The moments are random (seeded). Half of the runs on the installation of a few hundred
+"""A run killed at any moment loses nothing: the sound list is always as it was before the run or as
+the whole run leaves it (the run saves it once, after the last aircraft), in the writer's form;
+the empty data files deleted before the kill are those of the first aircraft; and a second run
+finishes the job exactly as an uninterrupted run does. The moments are random (seeded). Half of the runs on the installation of a few hundred
 aircraft restore the sound list from the catalog first; a few more runs do nothing but restore a
 big sound list, so that kills land in the middle of that restore too. The runs are ended in turn by
 SIGKILL and by the signals that a player's keyboard, a shutdown or a closed terminal sends (SIGINT,
@@ -135,22 +136,24 @@ def check_after_kill(checks, variant, root, label):
         checks.expect(h.is_writer_form(data), f"{label}: sound list not in the writer's form")
         document, ok = h.read_settings(data)
         checks.expect(ok, f"{label}: sound list does not read to its end")
-        done = [k for k, state in enumerate(variant.states) if state == data]
-        if not checks.expect(done, f"{label}: sound list is no state after a whole number of "
-                                   f"aircraft ({len(data)} bytes)"):
+        last = len(variant.states) - 1
+        done = [k for k in (0, last) if variant.states[k] == data]
+        if not checks.expect(done, f"{label}: sound list is neither as before the run nor as "
+                                   f"after it ({len(data)} bytes)"):
             return leftovers
         checks.equal(h.lost_entries(h.read_settings(variant.stock)[0], document), {},
                      f"{label}: stock entries lost")
-        values = h.list_values(document)
-        checks.expect(values == variant.final_values[:len(values)],
-                      f"{label}: the list is no prefix of the uninterrupted run's list")
 
+    # Each deletion is a whole operation of its own, in the order of the aircraft; the list is
+    # saved after the last of them.
     tree = h.snapshot(root)
-    deleted = {j for j, path in variant.empty if path not in tree}
-    consistent = any(all(j in deleted for j, _ in variant.empty if j <= k) and
-                     not any(j in deleted for j, _ in variant.empty if j > k + 1) for k in done)
-    checks.expect(consistent, f"{label}: empty data files deleted {sorted(deleted)} do not fit the "
-                              f"sound list after aircraft {done[:3]}")
+    deleted = [path not in tree for _, path in variant.empty]
+    prefix = deleted == sorted(deleted, reverse=True)
+    consistent = prefix and (0 in done or all(deleted))
+    checks.expect(consistent, f"{label}: empty data files deleted "
+                              f"{[j for (j, _), gone in zip(variant.empty, deleted) if gone]} do "
+                              f"not fit the sound list as {'before' if 0 in done else 'after'} the "
+                              f"run")
     others = without(tree, {variant.list_path} | leftovers | {p for _, p in variant.empty})
     checks.equal(h.tree_differences(others, variant.untouched), [], f"{label}: other files")
     return leftovers

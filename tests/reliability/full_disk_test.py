@@ -1,6 +1,6 @@
 """A disk that fills up during the run: the sound list and the restored SOUNDLIST.INI are whole
-files at every moment (a save that does not fit leaves the last whole one), no temporary file stays
-behind, nothing else changes and the run still ends with exit code 0.
+files at every moment (the run's one save, when it does not fit, leaves the list as it was before the
+run), no temporary file stays behind, nothing else changes and the run still ends with exit code 0.
 
 The installation lies on a small tmpfs of its own, filled to the free space each case wants, so
 this test needs root (it is skipped otherwise)."""
@@ -19,9 +19,7 @@ def pages(size):
 
 
 def fleet():
-    # Every aircraft adds two new sounds of the same length, so every save needs at least as much
-    # room as the one before: once a save does not fit, none after it does, and the list on disk
-    # is always one of the states of an uninterrupted run.
+    # Every aircraft adds two new sounds.
     return [h.Aircraft(f"AC{i:03d}", f"ac{i:03d}.dat",
                        h.settings_text([("Sound", [("EngineSoundName", f"ac{i:03d}_engine.wav"),
                                                    ("AfterburnerSoundName",
@@ -80,28 +78,29 @@ def main():
     member = len(stock)
     catalog = h.catalog([("Theater.ini", b"[Theater]\r\nName=Balkans\r\n"),
                          ("SoundList.ini", stock)])
-    # Room for the save after aircraft k, with the list after k - 1 still on disk beside its copy.
-    mid_run = PAGE * (pages(sizes[AIRCRAFT // 3]) + pages(sizes[AIRCRAFT // 3 - 1]) -
-                      pages(sizes[0]))
+    # Room for the run's one save: the whole new list, beside the old one until it replaces it.
+    final_save = PAGE * pages(sizes[-1])
 
-    # (what, aircraft laid out, sound list present, free bytes after laying out)
+    # (what, aircraft laid out, sound list present, free bytes after laying out, aircraft that the
+    #  list holds afterwards: all or none of them, None for either)
     cases = [
-        ("restore only, no room at all", False, False, 0),
-        ("restore only, one page short", False, False, PAGE * (pages(member) - 1)),
-        ("restore only, just room", False, False, PAGE * pages(member)),
-        ("list present, no room for any save", True, True, 0),
-        ("list present, the disk fills mid-run", True, True, mid_run),
-        ("restored, then no room for the first save", True, False, PAGE * pages(member)),
-        ("restore does not fit, the empty list fills", True, False, PAGE * (pages(member) - 1)),
+        ("restore only, no room at all", False, False, 0, None),
+        ("restore only, one page short", False, False, PAGE * (pages(member) - 1), None),
+        ("restore only, just room", False, False, PAGE * pages(member), None),
+        ("list present, no room for any save", True, True, 0, 0),
+        ("list present, one page short of the save", True, True, final_save - PAGE, 0),
+        ("list present, just room for the save", True, True, final_save, AIRCRAFT),
+        ("restored, then no room for the save", True, False, PAGE * pages(member), 0),
+        ("restore does not fit, the empty list fills", True, False, PAGE * (pages(member) - 1),
+         None),
     ]
     tried = 0
-    filled_mid_run = False
     program_room = PAGE * pages(os.path.getsize(exe))
     flight = os.path.join("game", "flight")
     is_list = lambda path: (os.path.dirname(path) == flight and
                             os.path.basename(path).lower() == "soundlist.ini")
     with h.Scratch() as scratch:
-        for what, with_aircraft, present, free in cases:
+        for what, with_aircraft, present, free, expected in cases:
             size = program_room + PAGE * (pages(len(catalog)) + pages(member) + 2 * AIRCRAFT +
                                           300) + free
             with Disk(scratch.join("disk"), size) as disk:
@@ -143,11 +142,11 @@ def main():
             if checks.expect(data in states,
                              f"{what}: sound list of {len(data or b'')} bytes is no whole state"):
                 done = states.index(data)
-                print(f"{what}: the list holds the first {done} of {AIRCRAFT} aircraft")
-                filled_mid_run |= 0 < done < AIRCRAFT
-                if free == 0:
-                    checks.equal(done, 0, f"{what}: aircraft saved on a full disk")
-    checks.expect(filled_mid_run, "no case filled the disk in the middle of the run")
+                print(f"{what}: the list holds {done} of {AIRCRAFT} aircraft")
+                checks.expect(done in (0, AIRCRAFT), f"{what}: the list holds {done} aircraft, "
+                                                     f"not all or none")
+                if expected is not None:
+                    checks.equal(done, expected, f"{what}: aircraft in the list")
     print(f"full-disk cases run: {tried}")
     checks.finish()
 

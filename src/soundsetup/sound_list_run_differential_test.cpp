@@ -1,10 +1,9 @@
-// The sound list document that one aircraft's registration leaves is used again by the next
-// while the file holds exactly its written form. These tests run the registration of seeded random
-// installations twice, once keeping the document from aircraft to aircraft and once loading the
-// list afresh for every aircraft, and require the same bytes after every aircraft. The lists and
-// data files hold texts that do not read back as themselves once written (blanks kept before a
-// NUL, a header alone, keys of blanks), so both ways of handling the kept document are taken; now
-// and then another program changes both lists alike between two aircraft.
+// A run loads the sound list once, registers every aircraft into that one document and saves it
+// once. These tests run seeded random installations twice, once as a run and once loading, changing
+// and saving the list for every aircraft, and require the same files at the end. The lists and data
+// files hold texts that do not read back as themselves once written (blanks kept before a NUL, a
+// header alone, keys of blanks), aircraft files that are the list by another path, and now and then
+// another program changes the list while the run holds it.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -17,6 +16,7 @@
 #include "settings/settings_writer.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/sound_list_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -72,7 +72,7 @@ std::string Pick(std::mt19937& random, const std::string_view (&texts)[N]) {
 
 // A random installation under root: a stock list (or none), and aircraft whose data files name
 // sounds from kSoundNames; now and then a data file that is empty or missing.
-void LayOut(const std::filesystem::path& root, std::mt19937& random) {
+void LayOut(const std::filesystem::path& root, std::mt19937& random, bool listAsDataFile) {
   std::filesystem::create_directories(root / "flight");
   if (random() % 8 != 0) {
     std::string list = "[SoundList]\r\n";
@@ -91,6 +91,12 @@ void LayOut(const std::filesystem::path& root, std::mt19937& random) {
       WriteBytes(folder / "data.dat", "");
       continue;
     }
+    if (kind == 2 && listAsDataFile) {
+      // The list itself as the data file, by a name that climbs out of the aircraft folder.
+      WriteBytes(folder / (name + ".ini"),
+                 "[AircraftData]\r\nAircraftDataFile=..\\..\\..\\flight\\soundlist.ini\r\n");
+      continue;
+    }
     WriteBytes(folder / "data.dat", "[Sound]\r\nEngineSoundName=" + Pick(random, kSoundNames) +
                                         "\r\nAfterburnerSoundName=" + Pick(random, kSoundNames) +
                                         "\r\n");
@@ -103,8 +109,7 @@ std::string ListBytes(const std::filesystem::path& root) {
   return std::filesystem::exists(list) ? ReadBytes(list) : "<no sound list>";
 }
 
-// Another program's change to the list between two aircraft: a numbered entry renamed, so that
-// the list ends before it.
+// Another program's change to the list: a numbered entry renamed, so that the list ends before it.
 void RenameANumberedEntry(const std::filesystem::path& root, std::mt19937& random) {
   const std::filesystem::path list = root / "flight/soundlist.ini";
   if (!std::filesystem::exists(list)) return;
@@ -115,47 +120,53 @@ void RenameANumberedEntry(const std::filesystem::path& root, std::mt19937& rando
   WriteBytes(list, bytes);
 }
 
-TEST(SoundListReuse, GivesTheBytesOfAFreshLoadForEveryAircraft) {
-  std::size_t reusable = 0;     // aircraft for which the kept document could be used again
-  std::size_t notReusable = 0;  // aircraft for which a kept document does not read back
-  for (unsigned seed = 1; seed <= 30; ++seed) {
+// The reference: a load, a registration and a save of the list for every aircraft in turn.
+void RegisterEachAircraftAlone(const std::string& root) {
+  ScanAircraftFolders(
+      root, [&root](const std::string& folderPath) { RegisterAircraftSounds(root, folderPath); });
+}
+
+TEST(SoundListRunDifferential, LeavesWhatASaveForEveryAircraftLeaves) {
+  std::size_t changedOutside = 0;  // runs in which another program changed the list
+  for (unsigned seed = 1; seed <= 60; ++seed) {
     std::mt19937 random(seed);
     TempDir dir;
-    LayOut(dir / "kept", random);
-    std::filesystem::copy(dir / "kept", dir / "fresh", std::filesystem::copy_options::recursive);
-    const std::string keptRoot = ProductPath(dir / "kept") + "\\";
-    const std::string freshRoot = ProductPath(dir / "fresh") + "\\";
+    // Another program's change, made while the run holds the list, counts as made before the run:
+    // the run's registrations are made again on it. (The list read as a data file makes the run
+    // save early, after which the change would count from there.)
+    const bool outside = random() % 3 == 0;
+    LayOut(dir / "run", random, !outside);
+    std::filesystem::copy(dir / "run", dir / "each", std::filesystem::copy_options::recursive);
+    const std::string runRoot = ProductPath(dir / "run") + "\\";
+    const std::string eachRoot = ProductPath(dir / "each") + "\\";
 
-    KeptSoundList kept;
-    std::mt19937 outside(seed);  // when another program changes both lists alike
+    const auto draw = random();
+    std::size_t changeAt = random() % 6;
+    if (outside) {
+      std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
+      RenameANumberedEntry(dir / "each", same);
+    }
+    CSoundListRun soundList(runRoot);
     std::size_t aircraft = 0;
-    ScanAircraftFolders(keptRoot, [&](const std::string& folderPath) {
-      const std::string list = ListBytes(dir / "kept");
-      if (!kept.document.GetPath().empty()) {
-        if (kept.document.MayNotReadBack()) {
-          ++notReusable;
-        } else if (WriteSettings(kept.document) == list) {
-          ++reusable;
-        }
-      }
-      if (outside() % 4 == 0) {
-        const auto draw = outside();
+    ScanAircraftFolders(runRoot, [&](const std::string& folderPath) {
+      RegisterAircraftSounds(folderPath, soundList);
+      if (outside && aircraft++ == changeAt) {
         std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
-        RenameANumberedEntry(dir / "kept", same);
-        same.seed(static_cast<std::mt19937::result_type>(draw));
-        RenameANumberedEntry(dir / "fresh", same);
+        RenameANumberedEntry(dir / "run", same);
+        ++changedOutside;
+        changeAt = ~std::size_t{0};
       }
-      RegisterAircraftSounds(keptRoot, folderPath, kept);
-      RegisterAircraftSounds(freshRoot, freshRoot + folderPath.substr(keptRoot.size()));
-      ++aircraft;
-      EXPECT_EQ(ListBytes(dir / "kept"), ListBytes(dir / "fresh"))
-          << "seed " << seed << ", after aircraft " << aircraft << " (" << folderPath << ")";
     });
-    EXPECT_EQ(Snapshot(dir / "kept"), Snapshot(dir / "fresh")) << "seed " << seed;
+    if (outside && changeAt != ~std::size_t{0}) {
+      std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
+      RenameANumberedEntry(dir / "run", same);
+    }
+    EXPECT_EQ(soundList.Finish(), 1) << "seed " << seed;
+    RegisterEachAircraftAlone(eachRoot);
+    EXPECT_EQ(ListBytes(dir / "run"), ListBytes(dir / "each")) << "seed " << seed;
+    EXPECT_EQ(Snapshot(dir / "run"), Snapshot(dir / "each")) << "seed " << seed;
   }
-  // Both ways were taken, many times each.
-  EXPECT_GT(reusable, 30u);
-  EXPECT_GT(notReusable, 30u);
+  EXPECT_GT(changedOutside, 5u);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#include <sys/stat.h>
+
+#include "platform/file_identity.h"
+#include "posix/windows_path.h"
+
+namespace platform {
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  const std::optional<std::string> resolved = posix::ResolveExisting(path);
+  struct stat info;
+  if (!resolved || ::stat(resolved->c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace platform
