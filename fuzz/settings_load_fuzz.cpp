@@ -289,13 +289,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(SaveSettingsFile(loaded, ProductPath(own), saved) == 1,
           "save of the changed document failed");
   CSettingsDocument fresh;
-  SettingsFileContent read;
+  SettingsFileLoad read;
   const int freshResult = fresh.Load(ProductPath(own), read);
   if (readsBack) {
     Require(freshResult == 1 && ContentsText(fresh) == before,
             "a document that says it reads back does not");
   }
-  Require(read == saved, "a load takes other content than the save says it wrote");
+  Require(read.content == saved, "a load takes other content than the save says it wrote");
   Require(ReadSettingsFileContent(ProductPath(own)) == saved, "the file holds other content");
   CheckDocument(fresh);
   return 0;

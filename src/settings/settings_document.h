@@ -11,6 +11,7 @@
 
 class CFile;
 struct SettingsFileContent;
+struct SettingsFileLoad;
 // A settings file of the game (an aircraft's settings, its data file, the 3D sound list) held in
 // memory: ordered sections of ordered key/value entries, all texts of the system's code page.
 //
@@ -128,9 +129,9 @@ class CSettingsDocument {
   // header's ']' or a lone CR, or when reading it fails. Once the file is open the path is
   // remembered for Save, and what was read before a failure stays in the document.
   int Load(std::string_view path);
-  // Load, and read gets what the load took of the file (see settings_file.h), so that a later look
-  // at the file can tell whether it still holds that.
-  int Load(std::string_view path, SettingsFileContent& read);
+  // Load, and loaded gets what the load took of the file and which file it was (see
+  // settings_file.h), so that a later look at the file can tell whether it still holds that.
+  int Load(std::string_view path, SettingsFileLoad& loaded);
   // SaveAs with the remembered path.
   int Save();
   // Remembers path, then replaces that file's content with the document in the written form,

@@ -157,11 +157,11 @@ std::optional<SettingsFileContent> ReadSettingsFileContent(const std::string& pa
 }
 
 int CSettingsDocument::Load(std::string_view path) {
-  SettingsFileContent read;
-  return Load(path, read);
+  SettingsFileLoad loaded;
+  return Load(path, loaded);
 }
 
-int CSettingsDocument::Load(std::string_view path, SettingsFileContent& read) {
+int CSettingsDocument::Load(std::string_view path, SettingsFileLoad& loaded) {
   // Every allocation of a load has the room it needs or fails here: a file too large for the
   // memory left is a read error of this load, never the end of the run.
   try {
@@ -169,7 +169,8 @@ int CSettingsDocument::Load(std::string_view path, SettingsFileContent& read) {
     CFile file;
     if (!file.Open(name, kOpenForLoad)) return 0;
     m_path = name;
-    return LoadOpenFile(file, read);
+    loaded.identity = file.GetIdentity();
+    return LoadOpenFile(file, loaded.content);
   } catch (const std::bad_alloc&) {
     // Cut short anywhere, even between a section and its first entry.
     MarkMayNotReadBack();
@@ -181,7 +182,7 @@ int CSettingsDocument::LoadOpenFile(CFile& file, SettingsFileContent& read) {
   // Room for the file as long as it says it is, taken once, so that a load needs about the
   // file's size beyond what the document makes of it. A length that no buffer can hold is a read
   // error.
-  const std::int64_t length = std::max<std::int64_t>(file.GetLength(), 0);
+  const std::int64_t length = std::max<std::int64_t>(file.GetLengthWhenOpened(), 0);
   constexpr std::size_t kLargestCapacity =
       (std::numeric_limits<std::size_t>::max() - kReadBufferPadding) / 2;
   if (static_cast<std::uint64_t>(length) > kLargestCapacity - kEndCheckRoom) return 0;
@@ -200,7 +201,8 @@ int CSettingsDocument::LoadOpenFile(CFile& file, SettingsFileContent& read) {
       bytes = GrowReadBuffer(bytes, size, capacity + kReadBufferPadding);
     }
     char* const free = bytes + size;
-    const std::int64_t got = file.Read(free, std::min(capacity - size, kReadChunk));
+    const std::size_t asked = std::min(capacity - size, kReadChunk);
+    const std::int64_t got = file.Read(free, asked);
     if (got <= 0) {
       readToEnd = got == 0;
       break;
@@ -212,6 +214,11 @@ int CSettingsDocument::LoadOpenFile(CFile& file, SettingsFileContent& read) {
       break;
     }
     size += count;
+    // A file gives fewer bytes than asked for only at its end: no read is needed to find it.
+    if (count < asked) {
+      readToEnd = true;
+      break;
+    }
   }
   file.Close();
   // The reader writes over the bytes as it goes: what they were is taken first.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_identity.h"
+
 class CSettingsDocument;
 
 // What a load takes of a settings file: its bytes up to the first 0x1A (nothing after it is part
@@ -14,6 +16,12 @@ struct SettingsFileContent {
   std::uint64_t size = 0;
   std::uint64_t digest = 0;
   bool operator==(const SettingsFileContent&) const = default;
+};
+
+// What a load found: the content it took, and which file it read (none when it opened none).
+struct SettingsFileLoad {
+  SettingsFileContent content;
+  std::optional<platform::FileIdentity> identity;
 };
 
 // What a load of the file at path would take now; none when it cannot be opened or read.

@@ -217,10 +217,10 @@ TEST_F(SettingsFile, ALongWrittenFormIsSavedAsAShortOneIs) {
   ASSERT_EQ(SaveSettingsFile(document, path, saved), 1);
   EXPECT_EQ(ReadSettingsFileContent(path), saved);
   CSettingsDocument fresh;
-  SettingsFileContent loaded;
+  SettingsFileLoad loaded;
   ASSERT_EQ(fresh.Load(path, loaded), 1);
-  EXPECT_EQ(loaded, saved);
-  EXPECT_EQ(loaded, ContentOf(written));
+  EXPECT_EQ(loaded.content, saved);
+  EXPECT_EQ(loaded.content, ContentOf(written));
   EXPECT_EQ(ContentsOf(fresh), ContentsOf(document));
 }
 
@@ -280,11 +280,11 @@ TEST_F(SettingsFile, TheContentALoadTakesChangesWithWhatItReads) {
   for (const Case& c : cases) {
     WriteBytes(file, original);
     CSettingsDocument document;
-    SettingsFileContent loaded;
+    SettingsFileLoad loaded;
     ASSERT_EQ(document.Load(path, loaded), 1) << c.what;
-    EXPECT_EQ(loaded, ContentOf(original)) << c.what;
+    EXPECT_EQ(loaded.content, ContentOf(original)) << c.what;
     WriteBytes(file, c.after);
-    EXPECT_EQ(ReadSettingsFileContent(path) == loaded, c.same) << c.what;
+    EXPECT_EQ(ReadSettingsFileContent(path) == loaded.content, c.same) << c.what;
   }
   std::filesystem::remove(file);
   EXPECT_EQ(ReadSettingsFileContent(path), std::nullopt);

@@ -8,9 +8,9 @@
 #include "paths/path_text.h"
 #include "platform/code_page.h"
 #include "platform/file.h"
-#include "platform/file_find.h"
 #include "platform/file_ops.h"
 #include "settings/settings_document.h"
+#include "settings/settings_file.h"
 #include "soundsetup/sound_list_run.h"
 
 namespace {
@@ -66,29 +66,37 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
 
   // The aircraft's settings file, named after its folder, names the aircraft's data file. A
   // missing one is created empty by the load and names nothing. Either file may be the sound list
-  // itself by another path; the run then saves the list first, so that it is read as the saves
+  // itself by another path: the run then saves the list first, and the file is read as the saves
   // for the aircraft before would have left it.
   const std::string folderName = FolderName(folderPath);
   const std::string settingsPath = folderPath + folderName + ".ini";
-  soundList.Settle(settingsPath);
-  document.Load(settingsPath);
+  SettingsFileLoad loaded;
+  document.Load(settingsPath, loaded);
+  if (soundList.IsList(loaded.identity) && soundList.SaveEarly()) {
+    document.Clear();
+    document.Load(settingsPath);
+  }
   const std::string dataFileName(document.GetValue("AircraftData", "AircraftDataFile", kAbsent));
   if (dataFileName == kAbsent) return;
 
-  // The data file is opened alone for a moment only to learn whether it is empty. One that the
-  // system lists but that cannot be opened (a folder of that name, a file without permission or
-  // held by another program) leaves the aircraft alone.
+  // The data file is opened alone for a moment only to learn whether it is empty. One that is
+  // missing, or that the system lists but that cannot be opened (a folder of that name, a file
+  // without permission or held by another program), leaves the aircraft alone: so whether a
+  // search would find an entry of that name needs no asking of its own.
   const std::string dataFilePath = folderPath + dataFileName;
-  const bool dataFileIsList = soundList.Settle(dataFilePath);
-  {
-    CFileFind finder;
-    if (!finder.FindFile(dataFilePath)) return;
-  }
+  constexpr unsigned kOpenAlone = CFile::modeRead | CFile::shareExclusive;
+  bool dataFileIsList = false;
   std::int64_t length = -1;
   {
     CFile dataFile;
-    if (!dataFile.Open(dataFilePath, CFile::modeRead | CFile::shareExclusive)) return;
-    length = dataFile.GetLength();
+    if (!dataFile.Open(dataFilePath, kOpenAlone)) return;
+    dataFileIsList = soundList.IsList(dataFile.GetIdentity());
+    if (dataFileIsList) {
+      dataFile.Close();
+      soundList.SaveEarly();
+      if (!dataFile.Open(dataFilePath, kOpenAlone)) return;
+    }
+    length = dataFile.GetLengthWhenOpened();
   }
   if (length < 0) return;
   if (length == 0) {

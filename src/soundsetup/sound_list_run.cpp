@@ -36,9 +36,11 @@ bool CSoundListRun::LoadList() {
   m_listed.Reset();
   m_journal.clear();
   m_document.emplace();
-  const int result = m_document->Load(m_path, m_base);
-  const bool opened = !m_document->GetPath().empty();
-  m_identity = opened ? platform::IdentifyFile(m_path) : std::nullopt;
+  SettingsFileLoad loaded;
+  const int result = m_document->Load(m_path, loaded);
+  m_base = loaded.content;
+  m_identity = loaded.identity;
+  const bool opened = loaded.identity.has_value();
   if (result == 1) {
     m_state = State::kLoaded;
     return true;
@@ -120,13 +122,11 @@ void CSoundListRun::Rebuild() {
   }
 }
 
-bool CSoundListRun::Settle(const std::string& path) {
-  if (m_state == State::kNotLoaded || !m_identity) return false;
-  const std::optional<platform::FileIdentity> identity = platform::IdentifyFile(path);
-  if (identity != m_identity) return false;
-  if (!m_journal.empty()) Save();
-  return true;
+bool CSoundListRun::IsList(const std::optional<platform::FileIdentity>& file) const {
+  return m_state != State::kNotLoaded && file && file == m_identity;
 }
+
+bool CSoundListRun::SaveEarly() { return !m_journal.empty() && Save() == 1; }
 
 void CSoundListRun::ListDeleted() {
   m_state = State::kNotLoaded;

@@ -26,7 +26,7 @@ struct AircraftSounds {
 //   run, as every later load would fail;
 // - a list that cannot be opened is tried again for the next aircraft; one that does not read
 //   completely is left as it is;
-// - the run's other file operations that reach the list by another path first call Settle;
+// - a file of an aircraft that is the list by another path finds it saved (IsList, SaveEarly);
 // - another program's change to the file between the load and the save is kept: the run's
 //   registrations are made again, in order, on the new content.
 class CSoundListRun {
@@ -42,12 +42,14 @@ class CSoundListRun {
   // passed on.
   void Register(const AircraftSounds& sounds);
 
-  // Before the run reads, creates or deletes the file at path, another file than the list by its
-  // path: true when it is the list all the same (a link, a data file named after the list); the
-  // list is then saved first, so that the operation finds what the saves for every aircraft would
-  // have left.
-  bool Settle(const std::string& path);
-  // After the run deleted the file that Settle found to be the list: the next aircraft loads it
+  // True when file (an identity that an open of another path than the list's found) is the list
+  // all the same: a link, a data file named after the list.
+  bool IsList(const std::optional<platform::FileIdentity>& file) const;
+  // Saves what the run registered so far, so that a file operation of the run that reaches the
+  // list by another path finds what the saves for every aircraft before would have left. True
+  // when the file changed (it must then be opened again to be read as it is now).
+  bool SaveEarly();
+  // After the run deleted a file that IsList found to be the list: the next aircraft loads it
   // afresh.
   void ListDeleted();
 

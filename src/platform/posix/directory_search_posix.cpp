@@ -17,15 +17,19 @@ struct DirectorySearch::State {
 
 namespace {
 
+unsigned long AttributesOf(const struct stat& info) {
+  unsigned long attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+  if ((info.st_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
+  return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
 unsigned long AttributesOf(const std::string& path) {
   struct stat info;
   // A link to a folder lists as a folder, as a junction does on Windows; a broken link as a file.
   if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) {
     return FILE_ATTRIBUTE_NORMAL;
   }
-  unsigned long attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
-  if ((info.st_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
-  return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return AttributesOf(info);
 }
 
 bool HasWildcard(std::string_view text) {
@@ -43,6 +47,15 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
   // A search text that ends with a separator names no entry and finds nothing.
   if (searchText.empty() || split.trailingSeparator || split.elements.empty()) return nullptr;
   const std::string& pattern = split.elements.back();
+  // The usual search names one entry exactly as it is on the disk: one system call finds it.
+  if (!HasWildcard(pattern)) {
+    const std::optional<std::string> exact = posix::ExactPath(split);
+    struct stat info;
+    if (exact && pattern != "." && pattern != ".." && ::lstat(exact->c_str(), &info) == 0) {
+      first = {pattern, S_ISLNK(info.st_mode) ? AttributesOf(*exact) : AttributesOf(info)};
+      return std::unique_ptr<DirectorySearch>(new DirectorySearch(std::make_unique<State>()));
+    }
+  }
   const std::optional<std::string> resolvedFolder =
       posix::WalkElements(split, split.elements.size() - 1);
   if (!resolvedFolder) return nullptr;
@@ -52,12 +65,11 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
   if (!HasWildcard(pattern)) {
     std::optional<std::string> found = posix::FindEntry(folder, pattern);
     if (!found) return nullptr;
-    const std::string path = posix::Join(folder, *found);
-    struct stat info;
     std::optional<std::string> listed =
         (*found == "." || *found == "..") ? found : posix::ListedName(*found);
-    if (!listed || ::lstat(path.c_str(), &info) != 0) return nullptr;
-    state->entries.push_back({*listed, AttributesOf(path)});
+    if (!listed) return nullptr;
+    // FindEntry found it there: a name it gives exists, or existed a moment ago.
+    state->entries.push_back({*listed, AttributesOf(posix::Join(folder, *found))});
   } else {
     std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing) return nullptr;

@@ -6,9 +6,15 @@
 namespace platform {
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  const std::optional<std::string> resolved = posix::ResolveExisting(path);
   struct stat info;
-  if (!resolved || ::stat(resolved->c_str(), &info) != 0) return std::nullopt;
+  // A file there under exactly the names as written is the one the path reaches.
+  const posix::SplitPath split = posix::Split(path);
+  const std::optional<std::string> exact =
+      split.trailingSeparator ? std::nullopt : posix::ExactPath(split);
+  if (!exact || ::stat(exact->c_str(), &info) != 0) {
+    const std::optional<std::string> resolved = posix::ResolveExisting(path);
+    if (!resolved || ::stat(resolved->c_str(), &info) != 0) return std::nullopt;
+  }
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino)};
 }

@@ -19,36 +19,56 @@ CFile::CFile() : m_handle(kClosed) {}
 
 CFile::~CFile() { Close(); }
 
+namespace {
+
+// Opens a POSIX path, retrying when a signal interrupts.
+int OpenDescriptor(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
 bool CFile::Open(const std::string& path, unsigned flags) {
   Close();
   int access = O_RDONLY;
   if ((flags & 0x3u) == modeWrite) access = O_WRONLY;
   if ((flags & 0x3u) == modeReadWrite) access = O_RDWR;
-  int openFlags = access | O_CLOEXEC;
-  std::optional<std::string> resolved;
-  if ((flags & modeCreate) != 0) {
-    resolved = platform::posix::ResolveForCreate(path);
-    openFlags |= O_CREAT;
-    if ((flags & modeNoTruncate) == 0) openFlags |= O_TRUNC;
-  } else {
-    resolved = platform::posix::ResolveExisting(path);
-  }
-  if (!resolved) return false;
   // Sharing modes have no counterpart here: POSIX has no mandatory locks. Only a regular file
   // opens: a named pipe would stall the open (it is opened without waiting, to be refused) and a
-  // device such as /dev/zero would never end.
-  int fd;
-  do {
-    fd = ::open(resolved->c_str(), openFlags | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR);
+  // device such as /dev/zero would never end. Reads and writes of a regular file never wait
+  // anyway, so the descriptor keeps O_NONBLOCK.
+  int openFlags = access | O_CLOEXEC | O_NONBLOCK;
+  const bool create = (flags & modeCreate) != 0;
+  if (create && (flags & modeNoTruncate) == 0) openFlags |= O_TRUNC;
+  // The usual case: the file is there under exactly the names as written, which then win over
+  // any other letter case. Otherwise the path is resolved by the Windows rules.
+  int fd = -1;
+  const platform::posix::SplitPath split = platform::posix::Split(path);
+  if (!split.trailingSeparator) {
+    if (const std::optional<std::string> exact = platform::posix::ExactPath(split)) {
+      fd = OpenDescriptor(*exact, openFlags);
+    }
+  }
+  if (fd < 0) {
+    const std::optional<std::string> resolved =
+        create ? platform::posix::ResolveForCreate(path) : platform::posix::ResolveExisting(path);
+    if (!resolved) return false;
+    fd = OpenDescriptor(*resolved, openFlags | (create ? O_CREAT : 0));
+  }
   if (fd < 0) return false;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return false;
   }
   m_handle = fd;
+  m_identity = platform::FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                                      static_cast<std::uint64_t>(info.st_ino)};
+  m_openedLength = static_cast<std::int64_t>(info.st_size);
   return true;
 }
 
@@ -93,4 +113,6 @@ void CFile::Close() {
   if (!IsOpen()) return;
   ::close(Descriptor(m_handle));
   m_handle = kClosed;
+  m_identity.reset();
+  m_openedLength = -1;
 }

@@ -178,18 +178,27 @@ std::optional<std::string> FindEntry(const std::string& dir, std::string_view na
   return best;
 }
 
-std::optional<std::string> WalkElements(const SplitPath& split, std::size_t count) {
-  std::string current = split.absolute ? "/" : "";
-  // When every element exists under its exact name, the walk would take each of them as written:
-  // one system call settles the usual case.
-  std::string exact = current;
+static std::optional<std::string> ExactPath(const SplitPath& split, std::size_t count) {
+  std::string exact = split.absolute ? "/" : "";
   for (std::size_t i = 0; i < count; ++i) {
     const std::optional<std::string> disk = DiskName(split.elements[i]);
     if (!disk) return std::nullopt;
     exact = Join(exact, *disk);
   }
-  struct stat info;
-  if (count > 0 && ::lstat(exact.c_str(), &info) == 0) return exact;
+  return exact;
+}
+
+std::optional<std::string> ExactPath(const SplitPath& split) {
+  return ExactPath(split, split.elements.size());
+}
+
+std::optional<std::string> WalkElements(const SplitPath& split, std::size_t count) {
+  std::string current = split.absolute ? "/" : "";
+  // When every element exists under its exact name, the walk would take each of them as written:
+  // one system call settles the usual case.
+  const std::optional<std::string> exact = ExactPath(split, count);
+  if (!exact) return std::nullopt;
+  if (count > 0 && Exists(*exact)) return exact;
   for (std::size_t i = 0; i < count; ++i) {
     std::optional<std::string> found = FindEntry(current, split.elements[i]);
     if (!found) return std::nullopt;
@@ -203,7 +212,8 @@ std::optional<std::string> ResolveExisting(std::string_view path) {
   if (path.empty()) return std::nullopt;
   const SplitPath split = Split(path);
   std::optional<std::string> resolved = WalkElements(split, split.elements.size());
-  if (!resolved || !Exists(*resolved)) return std::nullopt;
+  // A walk through every element has found each of them; only the start needs a look.
+  if (!resolved || (split.elements.empty() && !Exists(*resolved))) return std::nullopt;
   // A closing separator names a folder: a file is not reached through it.
   struct stat info;
   if (split.trailingSeparator &&
@@ -219,6 +229,9 @@ std::optional<std::string> ResolveForCreate(std::string_view path) {
   const std::string& name = split.elements.back();
   const std::optional<std::string> disk = DiskName(name);
   if (name == "." || name == ".." || !disk) return std::nullopt;
+  // A file that exists under exactly the names as written is the one: one system call settles
+  // the usual case.
+  if (std::optional<std::string> exact = ExactPath(split); exact && Exists(*exact)) return exact;
   std::optional<std::string> folder = WalkElements(split, split.elements.size() - 1);
   if (!folder) return std::nullopt;
   std::optional<std::string> existing = FindEntry(*folder, name);

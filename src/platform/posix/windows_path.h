@@ -57,6 +57,11 @@ std::optional<std::string> FindEntry(const std::string& dir, std::string_view na
 // elements of split, or none when one of them is missing.
 std::optional<std::string> WalkElements(const SplitPath& split, std::size_t count);
 
+// The POSIX path that the elements of split name under exactly those names (each converted to its
+// name on the disk), whether it exists or not; none when an element has no name on the disk. It is
+// the path that the elements reach whenever it exists: the exact name wins.
+std::optional<std::string> ExactPath(const SplitPath& split);
+
 // The POSIX path of an existing entry named by a Windows-form path, or none.
 std::optional<std::string> ResolveExisting(std::string_view path);
 

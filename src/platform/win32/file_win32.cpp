@@ -57,6 +57,11 @@ bool CFile::Open(const std::string& path, unsigned flags) {
     return false;
   }
   m_handle = reinterpret_cast<std::intptr_t>(handle);
+  m_identity = platform::FileIdentity{
+      info.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  m_openedLength = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
   return true;
 }
 
@@ -114,4 +119,6 @@ void CFile::Close() {
   if (!IsOpen()) return;
   CloseHandle(AsHandle(m_handle));
   m_handle = kClosed;
+  m_identity.reset();
+  m_openedLength = -1;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_identity.h"
 #include "platform/object.h"
 
 // A file opened by path, with the Windows path rules on every platform. No operation throws:
@@ -45,6 +46,13 @@ class CFile : public CObject {
   // Closes the file; does nothing for a file that is not open.
   void Close();
 
+  // Which file is open (see file_identity.h), as the open found it; none when not open.
+  const std::optional<platform::FileIdentity>& GetIdentity() const { return m_identity; }
+  // The file's size when it was opened, or -1 when not open: GetLength without asking again.
+  std::int64_t GetLengthWhenOpened() const { return m_openedLength; }
+
  private:
   std::intptr_t m_handle;
+  std::optional<platform::FileIdentity> m_identity;
+  std::int64_t m_openedLength = -1;
 };
