@@ -42,7 +42,8 @@ InstallationLock::InstallationLock(const std::string& root) : m_handle(0) {
   // Every spelling of the root, through links and substituted drives, names the same folder; the
   // root as given stands for a folder that the system cannot name.
   const std::wstring identity = FinalWidePath(wide);
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexName(identity.empty() ? wide : identity).c_str());
+  HANDLE mutex =
+      CreateMutexW(nullptr, FALSE, MutexName(identity.empty() ? wide : identity).c_str());
   if (mutex == nullptr) return;
   // A run that ended while holding the mutex abandoned it: the wait then owns it all the same.
   const DWORD waited = WaitForSingleObject(mutex, INFINITE);

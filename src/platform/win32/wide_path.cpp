@@ -24,7 +24,9 @@ bool ToUtf16(std::string_view text, DWORD flags, std::wstring& wide) {
   return true;
 }
 
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
 
 std::wstring LongForm(const std::wstring& wide) {
   if (wide.empty()) return std::wstring();
