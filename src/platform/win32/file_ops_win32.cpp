@@ -4,11 +4,12 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <random>
 
 #include "common/content_write.h"
+#include "common/file_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
 #include "win32/wide_path.h"
@@ -37,18 +38,6 @@ std::string RandomSuffix() {
   return text;
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > std::numeric_limits<DWORD>::max() / 2
-                            ? std::numeric_limits<DWORD>::max() / 2
-                            : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
 bool IsMomentaryRefusal(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
          error == ERROR_LOCK_VIOLATION;
@@ -56,6 +45,7 @@ bool IsMomentaryRefusal(DWORD error) {
 
 bool MoveOver(const std::wstring& from, const std::wstring& to) {
   for (int attempt = 0;; ++attempt) {
+    if (ShouldFail(Step::kRename)) return false;
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
@@ -109,11 +99,12 @@ bool ReplaceFileContents(const std::string& path,
   }
   if (temp == INVALID_HANDLE_VALUE) return false;
 
-  bool done = !ShouldFail(Step::kWrite) &&
-              WriteContent(write, [temp](std::string_view piece) { return WriteAll(temp, piece); });
+  bool done = WriteContent(write, [temp](std::string_view piece) {
+    return WriteAll(reinterpret_cast<std::intptr_t>(temp), piece);
+  });
   done = done && !ShouldFail(Step::kFlush) && FlushFileBuffers(temp) != FALSE;
   CloseHandle(temp);
-  done = done && !ShouldFail(Step::kRename) && MoveOver(tempPath, target);
+  done = done && MoveOver(tempPath, target);
   if (!done) DeleteFileW(tempPath.c_str());
   return done;
 }

@@ -1,9 +1,13 @@
+// Files opened by path on Windows, and the system write call that every write to a file is made
+// of.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
 #include <limits>
+#include <string_view>
 
+#include "common/file_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 
@@ -40,6 +44,14 @@ DWORD CreationDisposition(unsigned flags) {
 
 }  // namespace
 
+std::int64_t platform::SystemWrite(std::intptr_t file, const char* bytes, std::size_t count) {
+  const DWORD asked =
+      static_cast<DWORD>(count < fault::kLargestWrite ? count : fault::kLargestWrite);
+  DWORD written = 0;
+  if (!WriteFile(AsHandle(file), bytes, asked, &written, nullptr)) return -1;
+  return static_cast<std::int64_t>(written);
+}
+
 CFile::CFile() : m_handle(kClosed) {}
 
 CFile::~CFile() { Close(); }
@@ -75,20 +87,8 @@ std::int64_t CFile::Read(void* buffer, std::size_t count) {
 }
 
 bool CFile::Write(const void* buffer, std::size_t count) {
-  if (!IsOpen() || platform::fault::ShouldFail(platform::fault::Step::kWrite)) return false;
-  const char* next = static_cast<const char*>(buffer);
-  while (count > 0) {
-    const DWORD chunk = count > std::numeric_limits<DWORD>::max() / 2
-                            ? std::numeric_limits<DWORD>::max() / 2
-                            : static_cast<DWORD>(count);
-    DWORD written = 0;
-    if (!WriteFile(AsHandle(m_handle), next, chunk, &written, nullptr) || written == 0) {
-      return false;
-    }
-    next += written;
-    count -= written;
-  }
-  return true;
+  return IsOpen() &&
+         platform::WriteAll(m_handle, std::string_view(static_cast<const char*>(buffer), count));
 }
 
 std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
