@@ -1,6 +1,8 @@
+// Writes to a file, made of the platform's system write calls in the same way everywhere.
 #include "common/file_write.h"
 
 #include "platform/fault_injection.h"
+#include "platform/file.h"
 
 namespace platform {
 
@@ -17,3 +19,8 @@ bool WriteAll(std::intptr_t file, std::string_view bytes) {
 }
 
 }  // namespace platform
+
+bool CFile::Write(const void* buffer, std::size_t count) {
+  return IsOpen() &&
+         platform::WriteAll(m_handle, std::string_view(static_cast<const char*>(buffer), count));
+}

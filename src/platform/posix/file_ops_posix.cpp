@@ -69,10 +69,6 @@ bool RemoveFile(const std::string& path) {
   return ::unlink(resolved->c_str()) == 0;
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  return ReplaceFileContents(path, [bytes](const ContentSink& put) { return put(bytes); });
-}
-
 bool ReplaceFileContents(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write) {
   const std::optional<std::string> named = posix::ResolveForCreate(path);

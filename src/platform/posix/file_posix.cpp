@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <optional>
-#include <string_view>
 
 #include "common/file_write.h"
 #include "platform/fault_injection.h"
@@ -73,11 +72,6 @@ std::int64_t CFile::Read(void* buffer, std::size_t count) {
     got = ::read(Descriptor(m_handle), buffer, count);
   } while (got < 0 && errno == EINTR);
   return got < 0 ? -1 : static_cast<std::int64_t>(got);
-}
-
-bool CFile::Write(const void* buffer, std::size_t count) {
-  return IsOpen() &&
-         platform::WriteAll(m_handle, std::string_view(static_cast<const char*>(buffer), count));
 }
 
 std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from) {

@@ -60,10 +60,6 @@ bool RemoveFile(const std::string& path) {
   return !path.empty() && DeleteFileA(path.c_str()) != FALSE;
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  return ReplaceFileContents(path, [bytes](const ContentSink& put) { return put(bytes); });
-}
-
 bool ReplaceFileContents(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write) {
   if (path.empty() || path.back() == '\\' || path.back() == '/') return false;

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <limits>
-#include <string_view>
 
 #include "common/file_write.h"
 #include "platform/fault_injection.h"
@@ -84,11 +83,6 @@ std::int64_t CFile::Read(void* buffer, std::size_t count) {
   DWORD read = 0;
   if (!ReadFile(AsHandle(m_handle), buffer, chunk, &read, nullptr)) return -1;
   return static_cast<std::int64_t>(read);
-}
-
-bool CFile::Write(const void* buffer, std::size_t count) {
-  return IsOpen() &&
-         platform::WriteAll(m_handle, std::string_view(static_cast<const char*>(buffer), count));
 }
 
 std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
