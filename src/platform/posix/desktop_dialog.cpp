@@ -182,19 +182,6 @@ std::vector<std::string> TerminalWindowArguments(DialogProgram program, const st
   }
 }
 
-std::string ExecutableFile() {
-  std::string file(256, '\0');
-  for (;;) {
-    const ssize_t length = ::readlink("/proc/self/exe", file.data(), file.size());
-    if (length < 0) return std::string();
-    if (static_cast<std::size_t>(length) < file.size()) {
-      file.resize(static_cast<std::size_t>(length));
-      return file;
-    }
-    file.resize(file.size() * 2);
-  }
-}
-
 int RunDialogProgram(const std::string& file, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& addedEnvironment) {
   std::vector<std::string> storage = arguments;

@@ -74,9 +74,6 @@ std::vector<std::string> TerminalWindowArguments(DialogProgram program, const st
                                                  const std::string& caption,
                                                  const std::string& executable);
 
-// The file of the running program, as the system names it; empty when it cannot say.
-std::string ExecutableFile();
-
 // Exit statuses of RunDialogProgram that are not a program's own.
 inline constexpr int kNotStarted = -1;  // the program could not be started
 inline constexpr int kNoExit = -2;      // it ended without an exit status (a signal)

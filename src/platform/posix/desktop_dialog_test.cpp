@@ -305,16 +305,6 @@ TEST(DesktopDialog, TerminalWindowsRunTheProgramItself) {
   }
   EXPECT_TRUE(platform::posix::IsTerminalWindow(DialogProgram::kUserTerminal));
   EXPECT_TRUE(platform::posix::IsTerminalWindow(DialogProgram::kSystemTerminal));
-
-  // The test binary names itself as the system does.
-  const std::string self = platform::posix::ExecutableFile();
-  ASSERT_FALSE(self.empty());
-  EXPECT_EQ(self.front(), '/');
-  struct stat mine {};
-  struct stat named {};
-  ASSERT_EQ(stat("/proc/self/exe", &mine), 0);
-  ASSERT_EQ(stat(self.c_str(), &named), 0);
-  EXPECT_EQ(mine.st_ino, named.st_ino);
 }
 
 // A stand-in dialog program: it writes its arguments, one per NUL-ended record, and the signals it

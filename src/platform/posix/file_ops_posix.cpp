@@ -1,3 +1,5 @@
+// Deleting a file and saving one atomically on Linux, with the Windows path rules and the
+// read-only mark that a file without write permission bits carries.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "common/content_write.h"
+#include "common/file_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
 #include "posix/interrupted_save.h"
@@ -18,8 +21,6 @@
 
 namespace platform {
 namespace {
-
-constexpr std::size_t kWriteChunk = 64 * 1024;
 
 // Follows symbolic links from path to the file that they finally name (which may not exist yet).
 std::optional<std::string> FollowLinks(std::string path) {
@@ -37,18 +38,6 @@ std::optional<std::string> FollowLinks(std::string path) {
     path = target;
   }
   return std::nullopt;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (fault::ShouldFail(fault::Step::kWrite)) return false;
-    const std::size_t chunk = bytes.size() < kWriteChunk ? bytes.size() : kWriteChunk;
-    const ssize_t put = ::write(fd, bytes.data(), chunk);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
 }
 
 // Six letters or digits, as the name of a temporary file of a save has them.
@@ -78,10 +67,6 @@ bool RemoveFile(const std::string& path) {
     return false;
   }
   return ::unlink(resolved->c_str()) == 0;
-}
-
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  return ReplaceFileContents(path, [bytes](const ContentSink& put) { return put(bytes); });
 }
 
 bool ReplaceFileContents(const std::string& path,

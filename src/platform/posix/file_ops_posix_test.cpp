@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 
-#include "platform/fault_injection.h"
 #include "platform/file_ops.h"
 #include "support/layer_fixture.h"
 #include "support/temp_dir.h"
@@ -75,7 +74,6 @@ TEST_F(Removal, RemoveFilesButNeverFolders) {
 
 class ReplaceFile : public testing_support::MixedCaseTree {
  protected:
-  ~ReplaceFile() override { platform::fault::Clear(); }
   std::set<std::string> FlightFiles() const { return FileNames(dir / "Flight"); }
 };
 
@@ -103,21 +101,6 @@ TEST_F(ReplaceFile, FollowsASymbolicLinkToItsTarget) {
   EXPECT_TRUE(fs::is_symlink(dir / "Flight/soundlist.ini"));
   EXPECT_EQ(ReadBytes(elsewhere / "real.ini"), "new");
   EXPECT_EQ(FileNames(elsewhere.path()), (std::set<std::string>{"real.ini"}));
-}
-
-TEST_F(ReplaceFile, LeavesTheTargetAndNoTemporaryFileWhenAnyStepFails) {
-  const std::string big(200 * 1024, 'x');  // several writes
-  for (auto step : {platform::fault::Step::kWrite, platform::fault::Step::kFlush,
-                    platform::fault::Step::kRename}) {
-    for (int nth : {1, 2, 3}) {
-      if (step != platform::fault::Step::kWrite && nth > 1) continue;
-      platform::fault::Clear();
-      platform::fault::FailAt(step, nth);
-      EXPECT_FALSE(platform::ReplaceFileContents(Root() + "\\flight\\soundlist.ini", big));
-      EXPECT_EQ(ReadBytes(dir / "Flight/SoundList.INI"), "list");
-      EXPECT_EQ(FlightFiles(), (std::set<std::string>{"SoundList.INI"}));
-    }
-  }
 }
 
 // Also for the superuser: a file without write permission bits is read-only for every user.

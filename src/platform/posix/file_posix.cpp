@@ -1,3 +1,5 @@
+// Files opened by path on Linux, with the Windows path rules, and the system write call that
+// every write to a file is made of.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "common/file_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "posix/windows_path.h"
@@ -14,6 +17,14 @@ constexpr std::intptr_t kClosed = -1;
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 }  // namespace
+
+std::int64_t platform::SystemWrite(std::intptr_t file, const char* bytes, std::size_t count) {
+  ssize_t put;
+  do {
+    put = ::write(Descriptor(file), bytes, count);
+  } while (put < 0 && errno == EINTR);
+  return put < 0 ? -1 : static_cast<std::int64_t>(put);
+}
 
 CFile::CFile() : m_handle(kClosed) {}
 
@@ -81,19 +92,6 @@ std::int64_t CFile::Read(void* buffer, std::size_t count) {
     got = ::read(Descriptor(m_handle), buffer, count);
   } while (got < 0 && errno == EINTR);
   return got < 0 ? -1 : static_cast<std::int64_t>(got);
-}
-
-bool CFile::Write(const void* buffer, std::size_t count) {
-  if (!IsOpen() || platform::fault::ShouldFail(platform::fault::Step::kWrite)) return false;
-  const char* bytes = static_cast<const char*>(buffer);
-  while (count > 0) {
-    const ssize_t put = ::write(Descriptor(m_handle), bytes, count);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes += put;
-    count -= static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from) {

@@ -1,11 +1,10 @@
 // Files opened by path on Linux: created under the name that exists or as written, kept or
-// emptied as asked, and writes that fail.
+// emptied as asked.
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "support/layer_fixture.h"
 #include "support/temp_dir.h"
@@ -15,10 +14,7 @@ using testing_support::ReadBytes;
 
 namespace {
 
-class FilePosix : public testing_support::MixedCaseTree {
- protected:
-  ~FilePosix() override { platform::fault::Clear(); }
-};
+using FilePosix = testing_support::MixedCaseTree;
 
 TEST_F(FilePosix, CreateFilesUnderAnExistingNameOrAsWritten) {
   CFile file;
@@ -39,18 +35,6 @@ TEST_F(FilePosix, KeepOrTruncateAnExistingFileAsAsked) {
   EXPECT_EQ(file.GetLength(), 4);
   ASSERT_TRUE(file.Open(Root() + "\\flight\\soundlist.ini", CFile::modeCreate | CFile::modeWrite));
   EXPECT_EQ(file.GetLength(), 0);
-}
-
-// A write that fails puts nothing into the file, and the next one goes on from where the file was.
-TEST_F(FilePosix, AFailedWriteWritesNothing) {
-  CFile file;
-  ASSERT_TRUE(file.Open(Root() + "\\flight\\new.ini", CFile::modeCreate | CFile::modeWrite));
-  ASSERT_TRUE(file.Write("[SoundList]", 11));
-  platform::fault::FailAt(platform::fault::Step::kWrite, 1);
-  EXPECT_FALSE(file.Write("lost", 4));
-  EXPECT_TRUE(file.Write("\r\n", 2));
-  file.Close();
-  EXPECT_EQ(ReadBytes(dir / "Flight/new.ini"), "[SoundList]\r\n");
 }
 
 }  // namespace

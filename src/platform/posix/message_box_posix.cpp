@@ -5,6 +5,7 @@
 
 #include "platform/message_box.h"
 #include "posix/desktop_dialog.h"
+#include "posix/executable_file.h"
 #include "posix/terminal_dialog.h"
 
 namespace platform {

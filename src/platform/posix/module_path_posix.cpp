@@ -1,27 +1,32 @@
+// The module path on Linux: the executable's real file, shown in Windows form.
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/system_module_path.h"
 #include "platform/module_path.h"
+#include "posix/executable_file.h"
 
 namespace platform {
 
-std::string SystemModuleFilePath() {
-  std::string path(256, '\0');
+std::string posix::ExecutableFile() {
+  std::string file(256, '\0');
   for (;;) {
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    const ssize_t length = ::readlink("/proc/self/exe", file.data(), file.size());
     if (length < 0) return std::string();
-    if (static_cast<std::size_t>(length) < path.size()) {
-      path.resize(static_cast<std::size_t>(length));
-      break;
+    if (static_cast<std::size_t>(length) < file.size()) {
+      file.resize(static_cast<std::size_t>(length));
+      return file;
     }
-    path.resize(path.size() * 2);
+    file.resize(file.size() * 2);
   }
+}
+
+std::string SystemModuleFilePath() {
   // Presented in Windows form: /home/u/sim/soundsetup is \home\u\sim\soundsetup.
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
+  std::string path = posix::ExecutableFile();
+  std::replace(path.begin(), path.end(), '/', '\\');
   return path;
 }
 

@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/module_path.h"
+#include "posix/executable_file.h"
 
 namespace {
 
+// The test binary names itself as the system does: its file for starting it again, and the same
+// file in Windows form as the module path.
 TEST(ModulePath, IsTheRealExecutableInWindowsForm) {
-  const std::string path = platform::ModuleFilePath();
-  ASSERT_FALSE(path.empty());
-  EXPECT_EQ(path.find('/'), std::string::npos);
-  std::string posix = path;
-  std::replace(posix.begin(), posix.end(), '\\', '/');
-  EXPECT_TRUE(std::filesystem::equivalent(posix, "/proc/self/exe"));
+  const std::string file = platform::posix::ExecutableFile();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.front(), '/');
+  EXPECT_TRUE(std::filesystem::equivalent(file, "/proc/self/exe"));
+  std::string windowsForm = file;
+  std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
+  EXPECT_EQ(platform::ModuleFilePath(), windowsForm);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// The ANSI code page's services as the system itself gives them.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -5,6 +6,7 @@
 #include <climits>
 
 #include "platform/code_page.h"
+#include "win32/wide_path.h"
 
 namespace platform {
 
@@ -15,21 +17,6 @@ namespace {
 constexpr LCID kTextLocale = LOCALE_SYSTEM_DEFAULT;
 
 bool FitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
-
-// The text converted from the ANSI code page; false when it holds a byte sequence that the code
-// page does not define.
-bool ToWide(std::string_view text, std::wstring& wide) {
-  wide.clear();
-  if (text.empty()) return true;
-  if (!FitsInt(text.size())) return false;
-  const int length = static_cast<int>(text.size());
-  const int needed =
-      MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-  if (needed <= 0) return false;
-  wide.resize(static_cast<std::size_t>(needed));
-  return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(),
-                             needed) == needed;
-}
 
 }  // namespace
 
@@ -53,7 +40,7 @@ std::string UpperCase(std::string_view text) {
 bool EqualIgnoringCaseLocale(std::string_view a, std::string_view b) {
   std::wstring wideA;
   std::wstring wideB;
-  if (!ToWide(a, wideA) || !ToWide(b, wideB)) return false;
+  if (!WideText(a, wideA) || !WideText(b, wideB)) return false;
   if (wideA.empty() || wideB.empty()) return wideA.empty() && wideB.empty();
   return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.data(),
                         static_cast<int>(wideA.size()), wideB.data(),

@@ -1,12 +1,15 @@
+// Deleting a file and saving one atomically on Windows. The save works on the target's long form
+// throughout, so that a target within the path limit is saved whatever its temporary file adds.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <random>
 
 #include "common/content_write.h"
+#include "common/file_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
 #include "win32/wide_path.h"
@@ -35,63 +38,6 @@ std::string RandomSuffix() {
   return text;
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > std::numeric_limits<DWORD>::max() / 2
-                            ? std::numeric_limits<DWORD>::max() / 2
-                            : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
-// The file a link at path points to, in the system's own full form; false when it cannot be
-// told.
-bool FinalPath(const std::string& path, std::string& finalPath) {
-  HANDLE handle =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  std::string buffer(MAX_PATH, '\0');
-  DWORD length = 0;
-  for (int round = 0; round < 4; ++round) {
-    length = GetFinalPathNameByHandleA(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length < buffer.size()) break;
-    buffer.assign(length + 1, '\0');
-  }
-  CloseHandle(handle);
-  if (length == 0 || length >= buffer.size()) return false;
-  buffer.resize(length);
-  finalPath = std::move(buffer);
-  return true;
-}
-
-// The path in the system's long form, "\\?\C:\..." or "\\?\UNC\server\share\...", which the
-// 260-character limit does not bind: the temporary file's name adds 32 characters to the
-// target's, and a target that fits the limit must still be saved. The system takes the long form
-// as written, so the path is first made absolute and normalised as it does for every other path
-// ("/" read as "\", "." and ".." resolved, blanks and dots at the end of a name dropped). Empty
-// for an empty path or one that names a device.
-std::wstring LongForm(const std::string& path) {
-  const std::wstring wide = WidePath(path);
-  if (wide.empty()) return std::wstring();
-  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;  // already in long form
-  const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return std::wstring();
-  std::wstring full(needed, L'\0');
-  const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed) return std::wstring();
-  full.resize(length);
-  if (full.rfind(L"\\\\", 0) == 0) {
-    if (full.rfind(L"\\\\.\\", 0) == 0 || full.rfind(L"\\\\?\\", 0) == 0) return std::wstring();
-    return L"\\\\?\\UNC\\" + full.substr(2);
-  }
-  return L"\\\\?\\" + full;
-}
-
 bool IsMomentaryRefusal(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
          error == ERROR_LOCK_VIOLATION;
@@ -99,6 +45,7 @@ bool IsMomentaryRefusal(DWORD error) {
 
 bool MoveOver(const std::wstring& from, const std::wstring& to) {
   for (int attempt = 0;; ++attempt) {
+    if (ShouldFail(Step::kRename)) return false;
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
@@ -113,32 +60,32 @@ bool RemoveFile(const std::string& path) {
   return !path.empty() && DeleteFileA(path.c_str()) != FALSE;
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  return ReplaceFileContents(path, [bytes](const ContentSink& put) { return put(bytes); });
-}
-
 bool ReplaceFileContents(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write) {
   if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
-  std::string target = path;
+  // The long form all through: the temporary file's name adds 32 characters to the target's, and
+  // a target that fits the 260-character limit must still be saved.
+  std::wstring target = LongWidePath(path);
+  if (target.empty()) return false;
   DWORD newAttributes = FILE_ATTRIBUTE_NORMAL;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // A folder is never replaced, and a file the player made read-only stays as it is.
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) return false;
     // The rename would replace a link itself: the file it points to is the one to replace.
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !FinalPath(path, target)) return false;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      target = FinalWidePath(target);
+      if (target.empty()) return false;
+    }
     if ((attributes & kCarriedAttributes) != 0) newAttributes = attributes & kCarriedAttributes;
   }
 
   // The temporary file lies beside the target, so that the rename stays on one volume.
-  const std::wstring longTarget = LongForm(target);
-  if (longTarget.empty()) return false;
   std::wstring tempPath;
   HANDLE temp = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 16 && temp == INVALID_HANDLE_VALUE; ++attempt) {
     const std::string suffix = ".soundsetup-" + RandomSuffix() + ".tmp";
-    tempPath = longTarget + std::wstring(suffix.begin(), suffix.end());
+    tempPath = target + WidePath(suffix);
     temp = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, newAttributes,
                        nullptr);
     if (temp == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
@@ -148,11 +95,12 @@ bool ReplaceFileContents(const std::string& path,
   }
   if (temp == INVALID_HANDLE_VALUE) return false;
 
-  bool done = !ShouldFail(Step::kWrite) &&
-              WriteContent(write, [temp](std::string_view piece) { return WriteAll(temp, piece); });
+  bool done = WriteContent(write, [temp](std::string_view piece) {
+    return WriteAll(reinterpret_cast<std::intptr_t>(temp), piece);
+  });
   done = done && !ShouldFail(Step::kFlush) && FlushFileBuffers(temp) != FALSE;
   CloseHandle(temp);
-  done = done && !ShouldFail(Step::kRename) && MoveOver(tempPath, longTarget);
+  done = done && MoveOver(tempPath, target);
   if (!done) DeleteFileW(tempPath.c_str());
   return done;
 }

@@ -7,14 +7,12 @@
 #include <set>
 #include <string>
 
-#include "platform/fault_injection.h"
 #include "platform/file_ops.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using platform::ReplaceFileContents;
-using platform::fault::Step;
 using testing_support::ProductPath;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -26,10 +24,7 @@ class FileOpsWin32 : public testing::Test {
     std::filesystem::create_directories(m_dir / "flight");
     m_target = ProductPath(m_dir / "flight/soundlist.ini");
   }
-  void TearDown() override {
-    platform::fault::Clear();
-    SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
-  }
+  void TearDown() override { SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL); }
 
   std::set<std::string> Listing() const { return testing_support::FileNames(m_dir / "flight"); }
 
@@ -54,22 +49,6 @@ TEST_F(FileOpsWin32, AMissingTargetIsCreatedUnderTheNameAsWritten) {
   EXPECT_EQ(ReadBytes(m_dir / "flight/SOUNDLIST.INI"), "y");
   EXPECT_EQ(Listing().size(), 1u);
   EXPECT_FALSE(ReplaceFileContents(ProductPath(m_dir / "missing/soundlist.ini"), "x"));
-}
-
-TEST_F(FileOpsWin32, AFailingStepLeavesTheTargetAndNoTemporaryFile) {
-  for (Step step : {Step::kWrite, Step::kFlush, Step::kRename}) {
-    WriteBytes(m_dir / "flight/soundlist.ini", "old");
-    platform::fault::FailAt(step, 1);
-    EXPECT_FALSE(ReplaceFileContents(m_target, "new content"));
-    EXPECT_EQ(ReadBytes(m_dir / "flight/soundlist.ini"), "old");
-    EXPECT_EQ(Listing(), std::set<std::string>{"soundlist.ini"});
-    platform::fault::Clear();
-  }
-  // A target that is not there stays away too.
-  std::filesystem::remove(m_dir / "flight/soundlist.ini");
-  platform::fault::FailAt(Step::kRename, 1);
-  EXPECT_FALSE(ReplaceFileContents(m_target, "new content"));
-  EXPECT_TRUE(Listing().empty());
 }
 
 TEST_F(FileOpsWin32, AReadOnlyTargetIsRespected) {

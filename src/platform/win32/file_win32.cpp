@@ -1,9 +1,12 @@
+// Files opened by path on Windows, and the system write call that every write to a file is made
+// of.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
 #include <limits>
 
+#include "common/file_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 
@@ -39,6 +42,14 @@ DWORD CreationDisposition(unsigned flags) {
 }
 
 }  // namespace
+
+std::int64_t platform::SystemWrite(std::intptr_t file, const char* bytes, std::size_t count) {
+  const DWORD asked =
+      static_cast<DWORD>(count < fault::kLargestWrite ? count : fault::kLargestWrite);
+  DWORD written = 0;
+  if (!WriteFile(AsHandle(file), bytes, asked, &written, nullptr)) return -1;
+  return static_cast<std::int64_t>(written);
+}
 
 CFile::CFile() : m_handle(kClosed) {}
 
@@ -77,23 +88,6 @@ std::int64_t CFile::Read(void* buffer, std::size_t count) {
   DWORD read = 0;
   if (!ReadFile(AsHandle(m_handle), buffer, chunk, &read, nullptr)) return -1;
   return static_cast<std::int64_t>(read);
-}
-
-bool CFile::Write(const void* buffer, std::size_t count) {
-  if (!IsOpen() || platform::fault::ShouldFail(platform::fault::Step::kWrite)) return false;
-  const char* next = static_cast<const char*>(buffer);
-  while (count > 0) {
-    const DWORD chunk = count > std::numeric_limits<DWORD>::max() / 2
-                            ? std::numeric_limits<DWORD>::max() / 2
-                            : static_cast<DWORD>(count);
-    DWORD written = 0;
-    if (!WriteFile(AsHandle(m_handle), next, chunk, &written, nullptr) || written == 0) {
-      return false;
-    }
-    next += written;
-    count -= written;
-  }
-  return true;
 }
 
 std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from) {

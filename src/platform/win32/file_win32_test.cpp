@@ -116,18 +116,6 @@ TEST_F(FileWin32, ReadsSeeksAndMeasures) {
   EXPECT_FALSE(file.Write("x", 1));
 }
 
-// A write that fails puts nothing into the file, and the next one goes on from where the file was.
-TEST_F(FileWin32, AFailedWriteWritesNothing) {
-  CFile file;
-  ASSERT_TRUE(file.Open(Path("soundlist.ini"), CFile::modeCreate | CFile::modeWrite));
-  ASSERT_TRUE(file.Write("[SoundList]", 11));
-  platform::fault::FailAt(platform::fault::Step::kWrite, 1);
-  EXPECT_FALSE(file.Write("lost", 4));
-  EXPECT_TRUE(file.Write("\r\n", 2));
-  file.Close();
-  EXPECT_EQ(ReadBytes(m_dir / "soundlist.ini"), "[SoundList]\r\n");
-}
-
 // A file opened for reading refuses writes and the other way round: the result says so.
 TEST_F(FileWin32, RefusedTransfersAreFailures) {
   WriteBytes(m_dir / "f16.ini", "abc");

@@ -1,3 +1,5 @@
+// The installation lock on Windows: a named mutex for the folder that the root names, so that
+// every spelling of the root waits for the same lock.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -11,27 +13,6 @@
 
 namespace platform {
 namespace {
-
-// The folder's path as the system itself names it (through links and substituted drives), or
-// the root as given when it cannot tell.
-std::wstring FolderIdentity(const std::wstring& root) {
-  HANDLE folder =
-      CreateFileW(root.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (folder == INVALID_HANDLE_VALUE) return root;
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = 0;
-  for (int round = 0; round < 4; ++round) {
-    length = GetFinalPathNameByHandleW(folder, path.data(), static_cast<DWORD>(path.size()),
-                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length < path.size()) break;
-    path.assign(length + 1, L'\0');
-  }
-  CloseHandle(folder);
-  if (length == 0 || length >= path.size()) return root;
-  path.resize(length);
-  return path;
-}
 
 // A mutex name holds no backslash after its namespace and at most MAX_PATH characters: the
 // upper-cased path goes into it as a 64-bit hash. Two installations whose hashes meet only wait
@@ -58,7 +39,11 @@ std::wstring MutexName(std::wstring identity) {
 InstallationLock::InstallationLock(const std::string& root) : m_handle(0) {
   const std::wstring wide = WidePath(root);
   if (wide.empty()) return;
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexName(FolderIdentity(wide)).c_str());
+  // Every spelling of the root, through links and substituted drives, names the same folder; the
+  // root as given stands for a folder that the system cannot name.
+  const std::wstring identity = FinalWidePath(wide);
+  HANDLE mutex =
+      CreateMutexW(nullptr, FALSE, MutexName(identity.empty() ? wide : identity).c_str());
   if (mutex == nullptr) return;
   // A run that ended while holding the mutex abandoned it: the wait then owns it all the same.
   const DWORD waited = WaitForSingleObject(mutex, INFINITE);
