@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/run_start.h"
 #include "paths/install_root.h"
 #include "platform/installation_lock.h"
 #include "platform/message_box.h"
@@ -22,7 +23,10 @@ CSoundSetupApp::CSoundSetupApp() : CWinApp(nullptr) {}
 CSoundSetupApp::~CSoundSetupApp() = default;
 
 bool CSoundSetupApp::InitInstance() {
-  RunConfiguration();
+  RunOptions options;
+  int exitCode = kExitDone;
+  if (StartFromCommandLine(GetArguments(), GetAppTitle(), options, exitCode)) RunConfiguration();
+  SetExitCode(exitCode);
   return false;
 }
 

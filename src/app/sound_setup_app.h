@@ -12,7 +12,8 @@ class CSoundSetupApp : public CWinApp {
   CSoundSetupApp();
   ~CSoundSetupApp() override;
 
-  // Runs the configuration once and returns false: the run is over. (The start-up has no message
+  // Takes the command line, runs the configuration once unless the command line ends the program
+  // first, sets the exit code and returns false: the run is over. (The start-up has no message
   // loop and ends the process whatever this returns.)
   bool InitInstance() override;
 

@@ -9,6 +9,7 @@
 #include "paths/install_root.h"
 #include "support/module_path_override.h"
 #include "support/temp_dir.h"
+#include "support/working_folder.h"
 #include "tools/sample_catalog.h"
 
 namespace {
@@ -19,23 +20,8 @@ using testing_support::ReadBytes;
 using testing_support::Snapshot;
 using testing_support::TempDir;
 using testing_support::Tree;
+using testing_support::WorkingFolder;
 using testing_support::WriteBytes;
-
-// Runs the test with the working folder in a folder of its own, as a player's shell may stand in
-// another installation when the program starts.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const std::filesystem::path& folder)
-      : m_previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~WorkingFolder() { std::filesystem::current_path(m_previous); }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-
- private:
-  std::filesystem::path m_previous;
-};
 
 // When the system cannot tell where the program lies, no installation is known: the phases
 // change nothing, least of all the installation that the working folder holds.

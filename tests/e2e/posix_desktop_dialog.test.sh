@@ -73,12 +73,20 @@ fresh_installation() {
   make_small_installation "$game"
 }
 
-# start_run FOLDER [NAME=VALUE...]: the program in the background, standard input /dev/null as a
-# file manager gives it, $TERMINAL unset unless given; its terminal output goes to $scratch/out.
+# start_run FOLDER [NAME=VALUE...] [-- ARGUMENTS...]: the program in the background, standard
+# input /dev/null as a file manager gives it, $TERMINAL unset unless given, started with
+# ARGUMENTS; its terminal output goes to $scratch/out.
 start_run() {
   local folder=$1
   shift
-  background_start "$folder" timeout 120 env -u TERMINAL "$@" ./soundsetup < /dev/null > "$scratch/out"
+  local settings=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    settings+=("$1")
+    shift
+  done
+  [ $# -eq 0 ] || shift
+  background_start "$folder" timeout 120 env -u TERMINAL "${settings[@]}" ./soundsetup "$@" \
+    < /dev/null > "$scratch/out"
 }
 end_of_run() {  # sets $status to the run's exit code once it has ended
   status=
@@ -342,6 +350,32 @@ expect_eq "$status" 0 "exit code after Yes in a terminal window"
 expect_eq "$(cat "$scratch/out")" "" "output of the run that opened the terminal window"
 expect_eq "$(snapshot "$game")" "$registered" "files after Yes in a terminal window"
 wait_for 30 no_dialog_left || fail "the terminal window stayed open after Yes"
+
+# The terminal window's run gets the words the program was started with: an installation named
+# with -C, relative to the working folder, is the one it registers.
+fresh_installation terminal-root
+rm "$game/soundsetup"
+mkdir -p "$scratch/tools"
+cp "$SOUNDSETUP_EXE" "$scratch/tools/soundsetup"
+start_run "$scratch/tools" PATH="$scratch/bin-terminal" -- -C ../terminal-root
+if wait_for 60 terminal_window; then
+  expect_eq "$(arguments_of "$inner")" "$(printf '%s|' "$(readlink -f "$scratch/tools/soundsetup")" -C ../terminal-root)" \
+    "arguments of the terminal window's run"
+  wait_for 60 awaits_input "$inner" || fail "the terminal window's run asks nothing (-C)"
+  type_line ""
+  wait_for 60 sound_list_written || fail "the terminal window's Yes with -C wrote no sound list"
+  wait_for 60 awaits_input "$inner" || fail "no closing message in the terminal window (-C)"
+  type_line ""
+else
+  fail "no terminal window appeared (-C)"
+  background_stop
+fi
+end_of_run
+expect_eq "$status" 0 "exit code after Yes in a terminal window with -C"
+# The registered installation, without the program that the reference holds.
+expect_eq "$(snapshot "$game")" "$(grep -v ' ./soundsetup$' <<< "$registered")" \
+  "files after Yes in a terminal window with -C"
+expect_eq "$(ls -A "$scratch/tools")" "soundsetup" "files beside the program after -C in a terminal window"
 
 # The player's $TERMINAL comes before the system's; an answer of n is No there.
 mkdir -p "$scratch/bin-recorder"

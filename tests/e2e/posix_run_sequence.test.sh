@@ -33,7 +33,7 @@ mkdir -p "$empty"
 cp "$SOUNDSETUP_EXE" "$empty/soundsetup"
 empty_before=$(snapshot "$empty")
 for answer in "" "y" "YES" "Yes"; do
-  output=$(cd "$empty" && printf '%s\n\n' "$answer" | ./soundsetup --ignored -x args) && status=0 || status=$?
+  output=$(cd "$empty" && printf '%s\n\n' "$answer" | ./soundsetup ignored.txt - -- -x) && status=0 || status=$?
   expect_eq "$status" 0 "exit code after answer [$answer]"
   case "$output" in
     *"== soundsetup =="*"Sounds configuration is done..."*) ;;

@@ -137,9 +137,19 @@ expected_sounds() {
   esac
 }
 
+# The installation's own folder is named beyond ASCII too, in the locale's code page (the kanji's
+# trail byte is 0x5C), so that both programs must find their installation root through it.
+installation_folder() {
+  case $1 in
+    en_US) echo "Jeux été" ;;
+    ru_RU) echo "Игры" ;;
+    ja_JP) echo "ゲーム表" ;;
+  esac
+}
+
 for locale in en_US ru_RU ja_JP; do
-  linux=$scratch/$locale-linux
-  windows=$scratch/$locale-windows
+  linux=$scratch/$locale-linux/$(installation_folder "$locale")
+  windows=$scratch/$locale-windows/$(installation_folder "$locale")
   lay_out "$linux" "$locale"
   lay_out "$windows" "$locale"
   run_posix "$linux" "$locale" "$locale: Linux"

@@ -42,15 +42,17 @@ box_picture() {
   done
 }
 
-# run_case LABEL FILE CAPTION KEY [PICTURES]: answers the question with KEY; Return (Yes) expects
-# the closing message with the same caption, anything else expects none. With PICTURES, pictures
-# of both boxes named PICTURES-question and PICTURES-completion.
+# run_case LABEL FILE CAPTION KEY [PICTURES [ARGUMENTS...]]: answers the question with KEY;
+# Return (Yes) expects the closing message with the same caption, anything else expects none.
+# With PICTURES, pictures of both boxes named PICTURES-question and PICTURES-completion. The
+# program is started with ARGUMENTS, which it must ignore.
 run_case() {
   local label=$1 file=$2 caption=$3 key=$4 pictures=${5:-}
+  shift $(($# < 5 ? $# : 5))
   local dir before question closing code
   dir=$(make_installation "$label" "$file") || { fail "$label: no installation"; return; }
   before=$(listing "$dir")
-  wine_gui_start "$dir" "$dir/$file"
+  wine_gui_start "$dir" "$dir/$file" "$@"
   # The first start of a program in the prefix can take a while.
   question=$(wine_gui_wait_window "$caption" 120) || { fail "$label: no question titled \"$caption\""; return; }
   [ -z "$pictures" ] || box_picture "$question" "$pictures-question"
@@ -75,6 +77,9 @@ run_case() {
 run_case yes soundsetup.exe soundsetup Return windows
 run_case renamed Hangar.exe Hangar Return
 run_case no soundsetup.exe soundsetup n
+# The Windows program reads no command line: options that would end the Linux program at once
+# change nothing.
+run_case arguments soundsetup.exe soundsetup Return "" --version --help -C nowhere --frob
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"

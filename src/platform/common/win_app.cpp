@@ -1,5 +1,7 @@
 #include "platform/win_app.h"
 
+#include <utility>
+
 #include "common/process.h"
 #include "platform/module_path.h"
 
@@ -21,7 +23,7 @@ CWinApp::~CWinApp() {
 
 bool CWinApp::InitInstance() { return true; }
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() { return m_exitCode; }
 
 CWinApp* AfxGetApp() { return g_app; }
 
@@ -36,13 +38,13 @@ std::string DeriveAppTitle(std::string_view modulePath) {
   return std::string(name);
 }
 
-int AfxRunApplication() {
+int AfxRunApplication(std::vector<std::string> arguments) {
   platform::PrepareProcess();
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 0;
   if (!app->HasAppTitle()) app->SetAppTitle(DeriveAppTitle(platform::ModuleFilePath()));
+  app->SetArguments(std::move(arguments));
   // There is no message loop: whatever InitInstance returns, the application exits here.
   app->InitInstance();
-  app->ExitInstance();
-  return 0;
+  return app->ExitInstance();
 }

@@ -41,23 +41,27 @@ TEST(MessageBoxType, GetsTheExclamationIconWhenItNamesNone) {
 
 class RecordingApp : public CWinApp {
  public:
-  explicit RecordingApp(const char* name = nullptr, bool initResult = false)
-      : CWinApp(name), m_initResult(initResult) {}
+  explicit RecordingApp(const char* name = nullptr, bool initResult = false, int exitCode = -1)
+      : CWinApp(name), m_initResult(initResult), m_exitCode(exitCode) {}
   bool InitInstance() override {
-    calls += "init(" + GetAppTitle() + ")";
+    calls += "init(" + GetAppTitle();
+    for (const std::string& argument : GetArguments()) calls += " " + argument;
+    calls += ")";
+    if (m_exitCode >= 0) SetExitCode(m_exitCode);
     return m_initResult;
   }
   int ExitInstance() override {
     calls += " exit";
-    return 5;  // the process ends with 0 whatever this says
+    return CWinApp::ExitInstance();
   }
   std::string calls;
 
  private:
   bool m_initResult;
+  int m_exitCode;
 };
 
-TEST(StartUp, DerivesTheTitleRunsInitInstanceThenExitInstanceAndEndsWithZero) {
+TEST(StartUp, DerivesTheTitleRunsInitInstanceThenExitInstanceAndEndsWithItsCode) {
   const testing_support::ModulePathOverride module("C:\\Games\\Sim\\Hangar.exe");
   {
     RecordingApp app;
@@ -79,6 +83,12 @@ TEST(StartUp, DerivesTheTitleRunsInitInstanceThenExitInstanceAndEndsWithZero) {
     RecordingApp waiting("Given", true);
     EXPECT_EQ(AfxRunApplication(), 0);
     EXPECT_EQ(waiting.calls, "init(Given) exit");
+  }
+  {
+    // The application sees its arguments, in order, and chooses the exit code.
+    RecordingApp told("Given", false, 2);
+    EXPECT_EQ(AfxRunApplication({"-C", "x y", "--", "-"}), 2);
+    EXPECT_EQ(told.calls, "init(Given -C x y -- -) exit");
   }
 }
 

@@ -171,15 +171,21 @@ std::vector<std::string> DesktopDialogArguments(DialogProgram program, const std
 
 std::vector<std::string> TerminalWindowArguments(DialogProgram program, const std::string& file,
                                                  const std::string& caption,
-                                                 const std::string& executable) {
+                                                 const std::string& executable,
+                                                 const std::vector<std::string>& programArguments) {
+  std::vector<std::string> arguments;
   switch (program) {
     case DialogProgram::kSystemTerminal:
-      return {file, "-T", caption, "-e", executable};
+      arguments = {file, "-T", caption, "-e", executable};
+      break;
     case DialogProgram::kUserTerminal:
-      return {file, "-e", executable};
+      arguments = {file, "-e", executable};
+      break;
     default:
       return {};
   }
+  arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
+  return arguments;
 }
 
 int RunDialogProgram(const std::string& file, const std::vector<std::string>& arguments,

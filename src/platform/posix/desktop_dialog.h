@@ -67,12 +67,14 @@ std::vector<std::string> DesktopDialogArguments(DialogProgram program, const std
 
 // The argument vector that opens a terminal window of the terminal program file (named by the
 // file, as a shell names a program started by its path; xterm looks for a name on PATH) running
-// the program file executable: the system's terminal as every
-// x-terminal-emulator takes it (-T caption -e executable), the player's with -e alone, the one
-// option that every terminal program shares. Empty for any other program.
+// the program file executable with programArguments, the words the program was started with:
+// the system's terminal as every x-terminal-emulator takes it (-T caption -e executable
+// arguments...), the player's with -e alone, the one option that every terminal program shares.
+// Empty for any other program.
 std::vector<std::string> TerminalWindowArguments(DialogProgram program, const std::string& file,
                                                  const std::string& caption,
-                                                 const std::string& executable);
+                                                 const std::string& executable,
+                                                 const std::vector<std::string>& programArguments);
 
 // Exit statuses of RunDialogProgram that are not a program's own.
 inline constexpr int kNotStarted = -1;  // the program could not be started

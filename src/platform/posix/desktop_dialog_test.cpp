@@ -293,14 +293,22 @@ TEST(DesktopDialog, TerminalWindowsRunTheProgramItself) {
   using Arguments = std::vector<std::string>;
   const std::string program = "/home/p/My Games/Sim $1/soundsetup";
   EXPECT_EQ(TerminalWindowArguments(DialogProgram::kSystemTerminal, "/usr/bin/x-terminal-emulator",
-                                    "Hangar 2", program),
+                                    "Hangar 2", program, {}),
             (Arguments{"/usr/bin/x-terminal-emulator", "-T", "Hangar 2", "-e", program}));
-  EXPECT_EQ(
-      TerminalWindowArguments(DialogProgram::kUserTerminal, "/opt/kitty/bin/kitty", "c", program),
-      (Arguments{"/opt/kitty/bin/kitty", "-e", program}));
+  EXPECT_EQ(TerminalWindowArguments(DialogProgram::kUserTerminal, "/opt/kitty/bin/kitty", "c",
+                                    program, {}),
+            (Arguments{"/opt/kitty/bin/kitty", "-e", program}));
+  // The program's own words follow it, each one word as it was.
+  EXPECT_EQ(TerminalWindowArguments(DialogProgram::kSystemTerminal, "/usr/bin/x-terminal-emulator",
+                                    "c", program, {"-C", "../My Sim", "--"}),
+            (Arguments{"/usr/bin/x-terminal-emulator", "-T", "c", "-e", program, "-C", "../My Sim",
+                       "--"}));
+  EXPECT_EQ(TerminalWindowArguments(DialogProgram::kUserTerminal, "/opt/kitty/bin/kitty", "c",
+                                    program, {"--root=Sim"}),
+            (Arguments{"/opt/kitty/bin/kitty", "-e", program, "--root=Sim"}));
   for (DialogProgram dialog : {DialogProgram::kNone, DialogProgram::kZenity,
                                DialogProgram::kKdialog, DialogProgram::kXmessage}) {
-    EXPECT_TRUE(TerminalWindowArguments(dialog, "/usr/bin/zenity", "c", program).empty());
+    EXPECT_TRUE(TerminalWindowArguments(dialog, "/usr/bin/zenity", "c", program, {"-y"}).empty());
     EXPECT_FALSE(platform::posix::IsTerminalWindow(dialog));
   }
   EXPECT_TRUE(platform::posix::IsTerminalWindow(DialogProgram::kUserTerminal));

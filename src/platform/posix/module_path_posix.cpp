@@ -1,12 +1,14 @@
 // The module path on Linux: the executable's real file, shown in Windows form.
 #include <unistd.h>
 
-#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "common/system_module_path.h"
 #include "platform/module_path.h"
 #include "posix/executable_file.h"
+#include "posix/windows_path.h"
 
 namespace platform {
 
@@ -24,9 +26,17 @@ std::string posix::ExecutableFile() {
 }
 
 std::string SystemModuleFilePath() {
-  // Presented in Windows form: /home/u/sim/soundsetup is \home\u\sim\soundsetup.
   std::string path = posix::ExecutableFile();
-  std::replace(path.begin(), path.end(), '/', '\\');
+  // Presented in Windows form, as the game names it: /home/u/sim/soundsetup is
+  // \home\u\sim\soundsetup, and a folder named in UTF-8 on the disk is named in the code page.
+  if (std::optional<std::string> listed = posix::ListedPath(path)) return *std::move(listed);
+  // A name the game cannot see: the program keeps its title, with "?" for each byte that is no
+  // ASCII character, as Wine writes a character the code page has not. No path element with a
+  // "?" reaches anything on the disk, so the installation stays unknown.
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
   return path;
 }
 

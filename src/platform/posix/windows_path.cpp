@@ -114,6 +114,24 @@ std::optional<std::string> ListedName(std::string_view diskName) {
   return listed;
 }
 
+std::optional<std::string> ListedPath(std::string_view diskPath) {
+  std::string listed;
+  std::size_t start = 0;
+  while (start < diskPath.size()) {
+    std::size_t end = diskPath.find('/', start);
+    if (end == std::string_view::npos) end = diskPath.size();
+    if (end > start) {
+      const std::optional<std::string> name = ListedName(diskPath.substr(start, end - start));
+      if (!name) return std::nullopt;
+      listed += '\\';
+      listed += *name;
+    }
+    start = end + 1;
+  }
+  if (listed.empty()) listed = "\\";
+  return listed;
+}
+
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

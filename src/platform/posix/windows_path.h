@@ -43,6 +43,10 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 // lists a folder in, and that of the game's own file system for ASCII names).
 bool ListingLess(std::string_view a, std::string_view b);
 
+// The path the game sees (Windows form, ANSI code page) for an absolute path on the disk: "\"
+// and each element as ListedName gives it ("/" alone is "\"). None when an element is invisible.
+std::optional<std::string> ListedPath(std::string_view diskPath);
+
 // Windows wildcard matching of one name the game sees: "*" any run, "?" any one character,
 // letters without case as in EqualIgnoringCase;
 // "*.*" matches every name, with or without a dot.

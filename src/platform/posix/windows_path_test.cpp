@@ -1,5 +1,6 @@
 // The Windows path rules on a case-sensitive file system, through the class-library layer.
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/file_find.h"
 #include "platform/file_ops.h"
 #include "posix/ansi_code_page.h"
+#include "posix/windows_path.h"
 #include "support/layer_fixture.h"
 #include "support/temp_dir.h"
 
@@ -155,6 +157,30 @@ TEST_F(CodePageNames, DoubleByteNamesKeepTheirTrailBackslash) {
   EXPECT_FALSE(fs::exists(dir / "OBJECTS/aircraft/X/\xE8\xA1\xA8"));
   // A lead byte without its trail byte names nothing.
   EXPECT_EQ(ReadThroughLayer(Aircraft() + "X\\\x95"), "<not opened>");
+}
+
+TEST(ListedPath, NamesEachElementOfADiskPathAsTheGameSeesIt) {
+  struct Case {
+    unsigned codePage;
+    const char* disk;
+    std::optional<std::string> listed;
+  } cases[] = {
+      {1252, "/home/u/sim/soundsetup", "\\home\\u\\sim\\soundsetup"},
+      {1252, "/", "\\"},
+      {1252, "//home//u/", "\\home\\u"},
+      {1252, "/home/Jeux \xC3\xA9t\xC3\xA9/x", "\\home\\Jeux \xE9t\xE9\\x"},
+      {1251, "/home/\xD0\x96\xD1\x83\xD0\xBA", "\\home\\\xC6\xF3\xEA"},
+      {932, "/home/\xE8\xA1\xA8/x", "\\home\\\x95\x5C\\x"},
+      {1252, "/home/\xD0\x96/x", std::nullopt},  // the code page cannot write it
+      {1252, "/home/caf\xE9/x", std::nullopt},   // not UTF-8
+      {1252, "/home/a:b/x", std::nullopt},       // no Windows folder can hold it
+      {1252, "/home/a\\b/x", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    platform::posix::UseAnsiCodePageForTesting(c.codePage);
+    EXPECT_EQ(platform::posix::ListedPath(c.disk), c.listed) << c.disk;
+  }
+  platform::posix::UseAnsiCodePageForTesting(0);
 }
 
 }  // namespace

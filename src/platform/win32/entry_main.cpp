@@ -4,7 +4,8 @@
 
 #include "platform/win_app.h"
 
-// The command line is handed over by the system and never read.
+// The command line is handed over by the system and never read: the application sees no
+// arguments.
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*show*/) {
   return AfxRunApplication();

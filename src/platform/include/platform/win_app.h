@@ -2,13 +2,16 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/object.h"
 
 // The application class. Exactly one instance exists per process: a static object that registers
 // itself on construction. The platform's start-up (main on POSIX, WinMain on Windows) derives the
-// title from the executable's name unless one was given, calls InitInstance and then ExitInstance,
-// whatever InitInstance returned; the process then ends with exit code 0. There is no message loop.
+// title from the executable's name unless one was given, hands the application its command line,
+// calls InitInstance and then ExitInstance, whatever InitInstance returned; the process then ends
+// with the exit code that ExitInstance returns. There is no message loop.
 class CWinApp : public CObject {
  public:
   // appName: the title to show; null lets the start-up derive it from the executable's name.
@@ -16,8 +19,16 @@ class CWinApp : public CObject {
   ~CWinApp() override;
 
   virtual bool InitInstance();
-  // Writes no settings of any kind; returns 0.
+  // Writes no settings of any kind; returns the exit code set by SetExitCode, 0 unless one was set.
   virtual int ExitInstance();
+
+  // The process's exit code, as ExitInstance gives it.
+  void SetExitCode(int code) { m_exitCode = code; }
+
+  // The arguments that followed the program's name on its command line, as the start-up handed
+  // them over. Always empty on Windows: the Windows program does not read its command line.
+  const std::vector<std::string>& GetArguments() const { return m_arguments; }
+  void SetArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
 
   // The caption of every message box.
   const std::string& GetAppTitle() const { return m_title; }
@@ -31,6 +42,8 @@ class CWinApp : public CObject {
  private:
   std::string m_title;
   bool m_hasTitle = false;
+  std::vector<std::string> m_arguments;
+  int m_exitCode = 0;
 };
 
 // The registered application object, or null before it is constructed.
@@ -40,5 +53,7 @@ CWinApp* AfxGetApp();
 // the last "\", "/" or ":" is dropped, and the file name is cut at its last ".".
 std::string DeriveAppTitle(std::string_view modulePath);
 
-// The start-up shared by both entry points. Returns the process exit code, always 0.
-int AfxRunApplication();
+// The start-up shared by both entry points: arguments are the command line's words after the
+// program's name (none on Windows). Returns the process exit code: ExitInstance's result, 0 when
+// there is no application object.
+int AfxRunApplication(std::vector<std::string> arguments = {});
