@@ -7,7 +7,8 @@
 
 // The program's exit codes.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitUsage = 2;  // a command line that the program does not take
+inline constexpr int kExitFailed = 1;  // a scripted run that could not make a change it meant to
+inline constexpr int kExitUsage = 2;   // a command line that the program does not take
 
 // Acts on the program's words before a run. The help and the version go to standard output; a
 // usage error (a fault of the words, or a DIR that is no folder) goes to standard error as one

@@ -1,13 +1,17 @@
 #include "app/sound_setup_app.h"
 
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "app/run_start.h"
 #include "paths/install_root.h"
+#include "platform/console.h"
 #include "platform/installation_lock.h"
 #include "platform/message_box.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/run_report.h"
 #include "soundsetup/sound_list_provisioning.h"
 #include "soundsetup/sound_list_run.h"
 
@@ -25,7 +29,10 @@ CSoundSetupApp::~CSoundSetupApp() = default;
 bool CSoundSetupApp::InitInstance() {
   RunOptions options;
   int exitCode = kExitDone;
-  if (StartFromCommandLine(GetArguments(), GetAppTitle(), options, exitCode)) RunConfiguration();
+  if (StartFromCommandLine(GetArguments(), GetAppTitle(), options, exitCode)) {
+    exitCode = options.preview || options.scripted ? RunFromCommandLine(options)
+                                                   : (RunConfiguration(), kExitDone);
+  }
   SetExitCode(exitCode);
   return false;
 }
@@ -34,23 +41,43 @@ void CSoundSetupApp::RunConfiguration() {
   if (AfxMessageBox(kConfirmationText, MB_YESNO, 0) != IDYES) return;
   std::string root;
   GetInstallRoot(root);
-  // Without a root no installation is known: nothing to do, and the closing message all the same.
-  if (!root.empty()) {
-    // Two runs at once (a double-click twice, two terminals) would each save the sound list over
-    // the other's registrations: a second run waits here until the first is done. The closing
-    // message, which waits for the player, comes after the lock is let go.
-    const platform::InstallationLock lock(root);
-    // A phase that runs out of memory ends there; the player still learns that the run is over.
-    try {
-      ProvisionSoundList();
-    } catch (const std::bad_alloc&) {
-    }
-    try {
-      ScanAircraftFolders();
-    } catch (const std::bad_alloc&) {
-    }
-  }
+  RunPhases(root, RunMode{});
   AfxMessageBox(kCompletionText, MB_ICONINFORMATION, 0);
+}
+
+int CSoundSetupApp::RunFromCommandLine(const RunOptions& options) {
+  std::string root;
+  GetInstallRoot(root);
+  CRunReport report(root);
+  RunPhases(root, RunMode{options.preview, &report});
+  platform::WriteStandardOutput(report.Text());
+  if (report.Failures().empty()) return kExitDone;
+  platform::WriteStandardError(GetAppTitle() + ": " + report.Failures().front() + "\n");
+  return kExitFailed;
+}
+
+void CSoundSetupApp::RunPhases(const std::string& root, const RunMode& mode) {
+  // Without a root no installation is known: nothing to do, and the closing message all the same.
+  if (root.empty()) return;
+  // Two runs at once (a double-click twice, two terminals) would each save the sound list over
+  // the other's registrations: a second run waits here until the first is done. The closing
+  // message, which waits for the player, comes after the lock is let go.
+  const platform::InstallationLock lock(root);
+  // A phase that runs out of memory ends there; the player still learns that the run is over.
+  std::optional<std::string> restored;
+  try {
+    restored = ::ProvisionSoundList(root, mode);
+  } catch (const std::bad_alloc&) {
+  }
+  try {
+    // One load and one save of the sound list for the whole scan.
+    CSoundListRun soundList(root, mode, std::move(restored));
+    ::ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
+      ::RegisterAircraftSounds(folderPath, soundList);
+    });
+    soundList.Finish();
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 // Each phase asks for the installation root when it starts, as the registration does for every

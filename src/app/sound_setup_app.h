@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/command_line.h"
 #include "platform/win_app.h"
+#include "soundsetup/run_report.h"
 
 // The application: one confirmed run registers the sounds of every installed aircraft in the game's
 // 3D sound list. It holds no data: the phases are members only because the application class is
@@ -20,6 +22,10 @@ class CSoundSetupApp : public CWinApp {
   // The question, then, when the installation root is known, the two phases in order while the
   // run holds the installation's lock, then the closing message.
   void RunConfiguration();
+  // The run that the command line asks for: no question and no closing message; previewed
+  // (nothing written) or not; then the report of what it changed on standard output, and, when a
+  // change could not be made, one line on standard error. The exit code.
+  int RunFromCommandLine(const RunOptions& options);
 
   // Phase 1: restores flight\soundlist.ini from the game's catalog when it is missing.
   void ProvisionSoundList();
@@ -30,6 +36,10 @@ class CSoundSetupApp : public CWinApp {
   // returns. folderPath ends with a backslash. (The scan registers every aircraft into one load
   // of the list and saves it once.)
   void RegisterAircraftSounds(const std::string& folderPath);
+
+ private:
+  // The two phases under the installation's lock, as mode says; nothing without a root.
+  void RunPhases(const std::string& root, const RunMode& mode);
 };
 
 // The question asked before anything is read or written, and the closing message.

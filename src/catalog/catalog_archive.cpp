@@ -138,33 +138,42 @@ int CCatalogArchive::Extract(std::string memberName, std::string destinationFold
   }
 }
 
-int CCatalogArchive::ExtractMember(const std::string& memberName, std::string destinationFolder) {
-  const std::size_t index = FindIndex(memberName);
-  if (index == m_entries.size()) return 0;
+std::optional<std::string> CCatalogArchive::ReadMember(const std::string& memberName) {
+  try {
+    const std::size_t index = FindIndex(memberName);
+    if (index == m_entries.size()) return std::nullopt;
 
-  // The directory outlives Close; the member's bytes do not.
-  if (!m_file.IsOpen()) return 0;
-  const std::int64_t length = m_file.GetLength();
-  if (length < 0 || !MemberLiesInFile(index, length)) return 0;
+    // The directory outlives Close; the member's bytes do not.
+    if (!m_file.IsOpen()) return std::nullopt;
+    const std::int64_t length = m_file.GetLength();
+    if (length < 0 || !MemberLiesInFile(index, length)) return std::nullopt;
 
-  const CatalogEntry& entry = *m_entries[index];
-  std::string bytes(entry.size, '\0');
-  if (m_file.Seek(entry.offset, CFile::begin) != entry.offset) return 0;
-  // Bytes that the archive does not deliver stay zero; a read that fails writes nothing.
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::int64_t got = m_file.Read(bytes.data() + done, bytes.size() - done);
-    if (got < 0) return 0;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    const CatalogEntry& entry = *m_entries[index];
+    std::string bytes(entry.size, '\0');
+    if (m_file.Seek(entry.offset, CFile::begin) != entry.offset) return std::nullopt;
+    // Bytes that the archive does not deliver stay zero; a read that fails gives nothing.
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const std::int64_t got = m_file.Read(bytes.data() + done, bytes.size() - done);
+      if (got < 0) return std::nullopt;
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return bytes;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
   }
+}
 
+int CCatalogArchive::ExtractMember(const std::string& memberName, std::string destinationFolder) {
+  const std::optional<std::string> bytes = ReadMember(memberName);
+  if (!bytes) return 0;
   // The platform takes "\/" as one separator, so a folder ending in a backslash still works.
   std::string outputPath = std::move(destinationFolder);
   if (outputPath.empty() || outputPath.back() != '/') outputPath += '/';
   outputPath += platform::UpperCase(memberName);
   // All or nothing: a half-written sound list would pass for present on every later run.
-  return platform::ReplaceFileContents(outputPath, bytes) ? 1 : 0;
+  return platform::ReplaceFileContents(outputPath, *bytes) ? 1 : 0;
 }
 
 void CCatalogArchive::Close() {

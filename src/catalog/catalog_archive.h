@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class CCatalogArchive : public CObject {
   // when none matched, when the matching member does not lie inside the archive file or cannot be
   // read, or when the output cannot be written. Nothing is written when the result is 0.
   int Extract(std::string memberName, std::string destinationFolder);
+
+  // The bytes that Extract would write for memberName, or none when it would write nothing (no
+  // member matches, it does not lie inside the file, a read fails, or memory runs out).
+  std::optional<std::string> ReadMember(const std::string& memberName);
 
   // The entry that Extract writes for memberName: the first whose upper-cased name matches the
   // upper-cased memberName. Null when none matches.

@@ -8,6 +8,7 @@
 #include "paths/path_text.h"
 #include "platform/code_page.h"
 #include "platform/file.h"
+#include "platform/file_find.h"
 #include "platform/file_ops.h"
 #include "settings/settings_document.h"
 #include "settings/settings_file.h"
@@ -70,6 +71,24 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   // for the aircraft before would have left it.
   const std::string folderName = FolderName(folderPath);
   const std::string settingsPath = folderPath + folderName + ".ini";
+  const RunMode& mode = soundList.Mode();
+  if (mode.report != nullptr || mode.preview) {
+    // Whether the load is to create it: reported, and in a preview the empty file names nothing.
+    CFileFind finder;
+    if (!finder.FindFile(settingsPath)) {
+      if (mode.preview) {
+        if (mode.report != nullptr) mode.report->FileCreated(settingsPath);
+        return;
+      }
+      CFile created;
+      if (created.Open(settingsPath, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate |
+                                         CFile::shareDenyNone)) {
+        if (mode.report != nullptr) mode.report->FileCreated(settingsPath);
+      } else if (mode.report != nullptr) {
+        mode.report->Failed(settingsPath, "could not create", "its folder cannot be written");
+      }
+    }
+  }
   SettingsFileLoad loaded;
   document.Load(settingsPath, loaded);
   if (soundList.IsList(loaded.identity) && soundList.SaveEarly()) {
@@ -102,8 +121,14 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   if (length == 0) {
     // An empty data file is deleted; but a name that leads out of the aircraft folder never
     // makes the tool delete a file elsewhere.
-    if (StaysInsideFolder(dataFileName) && platform::RemoveFile(dataFilePath) && dataFileIsList) {
-      soundList.ListDeleted();
+    if (!StaysInsideFolder(dataFileName)) return;
+    if (mode.preview) {
+      if (mode.report != nullptr) mode.report->FileDeleted(dataFilePath);
+    } else if (platform::RemoveFile(dataFilePath)) {
+      if (mode.report != nullptr) mode.report->FileDeleted(dataFilePath);
+      if (dataFileIsList) soundList.ListDeleted();
+    } else if (mode.report != nullptr) {
+      mode.report->Failed(dataFilePath, "could not delete", "it is read-only or held open");
     }
     return;
   }

@@ -4,13 +4,8 @@
 
 namespace {
 
-struct SoundParameter {
-  std::string_view key;
-  std::string_view value;
-};
-
 // The game reads these as text: the distances keep their two decimals.
-constexpr SoundParameter kSoundDefaults[] = {
+constexpr SoundDefault kSoundDefaults[] = {
     {"Priority", "NORMAL"},     {"3DSound", "TRUE"},        {"DopplerEffect", "TRUE"},
     {"Looped", "TRUE"},         {"NumBuffers", "4"},        {"MaxDist", "2000.00"},
     {"MinDist", "150.00"},      {"InsideConeAngle", "300"}, {"OutsideConeAngle", "360"},
@@ -19,8 +14,10 @@ constexpr SoundParameter kSoundDefaults[] = {
 
 }  // namespace
 
+std::span<const SoundDefault> SoundDefaults() { return kSoundDefaults; }
+
 void WriteSoundDefaults(CSettingsDocument& document, std::string_view soundName) {
-  for (const SoundParameter& parameter : kSoundDefaults) {
+  for (const SoundDefault& parameter : kSoundDefaults) {
     document.SetValue(soundName, parameter.key, parameter.value);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 class CSettingsDocument;
@@ -9,3 +10,11 @@ class CSettingsDocument;
 // value set by hand; a missing key goes to the end of the section, a missing section to the end
 // of the document.
 void WriteSoundDefaults(CSettingsDocument& document, std::string_view soundName);
+
+// One of the ten parameters, as WriteSoundDefaults sets it.
+struct SoundDefault {
+  std::string_view key;
+  std::string_view value;
+};
+// The ten, in the order in which they are set.
+std::span<const SoundDefault> SoundDefaults();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_find.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
 #include "soundsetup/sound_defaults.h"
@@ -29,20 +30,38 @@ bool IsPresent(std::string_view soundName) {
 
 }  // namespace
 
-CSoundListRun::CSoundListRun(const std::string& root)
-    : m_path(root.empty() ? std::string() : root + "flight\\soundlist.ini") {}
+CSoundListRun::CSoundListRun(const std::string& root, RunMode mode,
+                             std::optional<std::string> restored)
+    : m_path(root.empty() ? std::string() : root + "flight\\soundlist.ini"),
+      m_root(root),
+      m_mode(mode),
+      m_restored(std::move(restored)) {}
+
+int CSoundListRun::LoadForPreview(SettingsFileLoad& loaded) {
+  if (m_restored) return ReadSettings(*m_restored, *m_document);
+  if (platform::IdentifyFile(m_path)) return m_document->Load(m_path, loaded);
+  // A missing list is created empty by the load, when its folder is there.
+  CFileFind finder;
+  const bool folder = finder.FindFile(m_root + "flight") && (finder.FindNextFile(), true) &&
+                      finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
+  return folder ? 1 : 0;
+}
 
 bool CSoundListRun::LoadList() {
   m_listed.Reset();
   m_journal.clear();
   m_document.emplace();
   SettingsFileLoad loaded;
-  const int result = m_document->Load(m_path, loaded);
+  const int result = m_mode.preview ? LoadForPreview(loaded) : m_document->Load(m_path, loaded);
   m_base = loaded.content;
   m_identity = loaded.identity;
-  const bool opened = loaded.identity.has_value();
+  const bool opened = m_mode.preview || loaded.identity.has_value();
   if (result == 1) {
     m_state = State::kLoaded;
+    if (m_mode.report != nullptr && !m_before) {
+      m_before.emplace();
+      ReadSettings(WriteSettings(*m_document), *m_before);
+    }
     return true;
   }
   // A list that cannot be opened may be there for the next aircraft; one that does not read to
@@ -96,6 +115,11 @@ void CSoundListRun::Register(const AircraftSounds& sounds) {
   try {
     Apply(sounds);
     m_journal.push_back(sounds);
+    if (m_mode.report != nullptr) {
+      for (const std::string* sound : {&sounds.engine, &sounds.afterburner}) {
+        if (IsPresent(*sound)) m_sounds.push_back(*sound);
+      }
+    }
   } catch (const std::bad_alloc&) {
     // Part-way: the list as the aircraft before left it, made again from the file. Without the
     // memory even for that, the run's registrations since the last save are lost and the file
@@ -126,7 +150,16 @@ bool CSoundListRun::IsList(const std::optional<platform::FileIdentity>& file) co
   return m_state != State::kNotLoaded && file && file == m_identity;
 }
 
-bool CSoundListRun::SaveEarly() { return !m_journal.empty() && Save() == 1; }
+bool CSoundListRun::SaveEarly() {
+  // A preview writes nothing: what it reads there is the list as it is.
+  return !m_mode.preview && !m_journal.empty() && Save() == 1;
+}
+
+void CSoundListRun::Report() {
+  if (m_mode.report == nullptr || m_state != State::kLoaded || !m_document) return;
+  const CSettingsDocument empty;
+  m_mode.report->ListChanged(m_before ? *m_before : empty, *m_document, m_sounds);
+}
 
 void CSoundListRun::ListDeleted() {
   m_state = State::kNotLoaded;
@@ -157,11 +190,27 @@ int CSoundListRun::Save() {
 }
 
 int CSoundListRun::Finish() {
+  if (m_mode.preview) {
+    Report();
+    return 1;
+  }
   for (int rebuilds = 0;; ++rebuilds) {
-    if (m_journal.empty()) return 1;
+    if (m_journal.empty()) {
+      Report();
+      return 1;
+    }
     // Another program's change since the load (or the last save) is the base for the run's
     // registrations, as it would have been for the aircraft after it.
-    if (rebuilds == kMostRebuilds || ReadSettingsFileContent(m_path) == m_base) return Save();
+    if (rebuilds == kMostRebuilds || ReadSettingsFileContent(m_path) == m_base) {
+      // Reported before the save, which leaves the journal empty.
+      const bool reportable = m_state == State::kLoaded;
+      const int saved = Save();
+      if (saved == 1 && reportable) Report();
+      if (saved != 1 && m_mode.report != nullptr) {
+        m_mode.report->Failed(m_path, "could not save", "the file or its folder cannot be written");
+      }
+      return saved;
+    }
     try {
       Rebuild();
     } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include "settings/settings_document.h"
 #include "settings/settings_file.h"
 #include "soundsetup/listed_sounds.h"
+#include "soundsetup/run_report.h"
 
 // The two sound names that an aircraft's data file gives, as read: either may be absent (the
 // sentinel "error", empty, or a name that cannot head a section).
@@ -31,8 +32,11 @@ struct AircraftSounds {
 //   registrations are made again, in order, on the new content.
 class CSoundListRun {
  public:
-  // root: the installation root, ending with a backslash.
-  explicit CSoundListRun(const std::string& root);
+  // root: the installation root, ending with a backslash. mode.preview: nothing is written, the
+  // list is taken from restored when a restore would have written it; mode.report gets what the
+  // run changes in the list when it finishes.
+  explicit CSoundListRun(const std::string& root, RunMode mode = {},
+                         std::optional<std::string> restored = std::nullopt);
   CSoundListRun(const CSoundListRun&) = delete;
   CSoundListRun& operator=(const CSoundListRun&) = delete;
 
@@ -59,6 +63,7 @@ class CSoundListRun {
 
   // The path of the list.
   const std::string& Path() const { return m_path; }
+  const RunMode& Mode() const { return m_mode; }
 
  private:
   enum class State {
@@ -77,7 +82,17 @@ class CSoundListRun {
   // Writes what the run holds to the list; the journal then starts from what it wrote.
   int Save();
 
+  // Loads the list into m_document as the load of the player's run would, writing nothing.
+  int LoadForPreview(SettingsFileLoad& loaded);
+  void Report();
+
   std::string m_path;
+  std::string m_root;
+  RunMode m_mode;
+  std::optional<std::string> m_restored;
+  // For the report: the list as the run found it, and the present sounds it registered.
+  std::optional<CSettingsDocument> m_before;
+  std::vector<std::string> m_sounds;
   State m_state = State::kNotLoaded;
   // A fresh document for every load: whether a load opened the file shows in its path.
   std::optional<CSettingsDocument> m_document;

@@ -1,0 +1,7 @@
+#include "platform/disk_path.h"
+
+namespace platform {
+
+std::string PathOnDisk(const std::string& path) { return path; }
+
+}  // namespace platform
