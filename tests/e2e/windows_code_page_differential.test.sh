@@ -26,7 +26,7 @@ fi
 wine_gui_require_tools
 # A folder of its own: the Japanese locale of the unit tests is built beside it at the same time.
 locales=$SOUNDSETUP_BUILD/locale-differential
-"$SOUNDSETUP_SOURCE/cmake/utf8-locale" "$locales" en_US ru_RU ja_JP || exit 1
+"$SOUNDSETUP_SOURCE/tools/utf8-locale" "$locales" en_US ru_RU ja_JP || exit 1
 export LOCPATH=$locales
 wine_gui_start_display || exit 1
 wine_gui_use_prefix code_page_differential || exit 1

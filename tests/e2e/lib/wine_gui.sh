@@ -24,7 +24,7 @@
 # shellcheck source=background.sh
 . "$SOUNDSETUP_SOURCE/tests/e2e/lib/background.sh"
 
-WINE_GUI_RUN="$SOUNDSETUP_SOURCE/cmake/wine-run"
+WINE_GUI_RUN="$SOUNDSETUP_SOURCE/tools/wine-run"
 WINE_GUI_XVFB_PID=
 WINE_GUI_EXIT_CODE=
 WINE_GUI_WORK=$(mktemp -d "${TMPDIR:-/tmp}/wine-gui.XXXXXX")
@@ -87,7 +87,7 @@ wine_gui_use_prefix() {
   WINEPREFIX="$SOUNDSETUP_BUILD/wine-gui/$1"
   export WINEPREFIX
   if [ ! -f "$WINEPREFIX/.initialised" ]; then
-    "$SOUNDSETUP_SOURCE/cmake/wine-init" "$WINEPREFIX" >"$WINE_GUI_WORK/wineboot.log" 2>&1 || {
+    "$SOUNDSETUP_SOURCE/tools/wine-init" "$WINEPREFIX" >"$WINE_GUI_WORK/wineboot.log" 2>&1 || {
       wine_gui_log "the Wine prefix could not be made: $(tail -5 "$WINE_GUI_WORK/wineboot.log")"
       return 1
     }
@@ -95,7 +95,7 @@ wine_gui_use_prefix() {
   fi
   # One server for all of the test's runs: left to itself it would go down after each of them,
   # and a run starting while it does would end at once. wine_gui_cleanup stops it.
-  "$SOUNDSETUP_SOURCE/cmake/wine-server" serve "$WINEPREFIX" >"$WINE_GUI_WORK/wineserver.log" 2>&1 || {
+  "$SOUNDSETUP_SOURCE/tools/wine-server" serve "$WINEPREFIX" >"$WINE_GUI_WORK/wineserver.log" 2>&1 || {
     wine_gui_log "the Wine server did not start: $(tail -5 "$WINE_GUI_WORK/wineserver.log")"
     return 1
   }
