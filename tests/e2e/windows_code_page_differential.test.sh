@@ -9,7 +9,6 @@
 source "$SOUNDSETUP_SOURCE/tests/e2e/lib/common.sh"
 # shellcheck source=lib/wine_gui.sh
 . "$SOUNDSETUP_SOURCE/tests/e2e/lib/wine_gui.sh"
-trap 'wine_gui_cleanup; chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 : "${SOUNDSETUP_EXE:?SOUNDSETUP_EXE names the program under test}"
 set +e
 
