@@ -9,9 +9,7 @@ source "$SOUNDSETUP_SOURCE/tests/e2e/lib/common.sh"
 : "${SOUNDSETUP_EXE:?SOUNDSETUP_EXE names the program under test}"
 set +e
 
-wine_gui_require_tools
-wine_gui_start_display || exit 1
-wine_gui_use_prefix message_boxes || exit 1
+wine_gui_begin message_boxes
 
 # A fresh installation folder holding only the program, under the given file name.
 make_installation() {

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Drives Windows programs' windows under Wine on an X display of the test's own (Xvfb).
 # Source it from a test script after common.sh, then:
+#   wine_gui_begin NAME               the three below, exiting when one of them fails
 #   wine_gui_require_tools            exits 77 (skipped) when Xvfb or xdotool are missing
 #   wine_gui_start_display            starts an X server of the test's own (x_server.sh)
 #   wine_gui_use_prefix NAME          a Wine prefix of this test under $SOUNDSETUP_BUILD, made once,
@@ -67,6 +68,12 @@ wine_gui_use_prefix() {
     return 1
   }
   touch "$WINEPREFIX/.initialised"
+}
+
+wine_gui_begin() {
+  wine_gui_require_tools
+  wine_gui_start_display || exit 1
+  wine_gui_use_prefix "$1" || exit 1
 }
 
 wine_gui_start() {
