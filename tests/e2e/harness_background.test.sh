@@ -4,7 +4,6 @@
 # refuses, instead of reporting a wrong code, when asked from a subshell such as $(...).
 source "$(dirname "$0")/lib/common.sh"
 source "$(dirname "$0")/lib/background.sh"
-trap 'background_stop; rm -rf "$scratch"' EXIT
 
 # A program that ends while the harness polls, one that ends at once, and a failing one.
 for case in "0.5 3" "0 0" "0.2 1"; do

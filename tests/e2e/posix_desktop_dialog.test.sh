@@ -5,6 +5,7 @@
 # of the dialogs go to $SOUNDSETUP_BUILD/artifacts/.
 source "$(dirname "$0")/lib/common.sh"
 source "$(dirname "$0")/lib/background.sh"
+source "$(dirname "$0")/lib/x_server.sh"
 
 for tool in Xvfb xdotool xprop zenity xmessage xterm; do
   if ! command -v "$tool" > /dev/null; then
@@ -17,14 +18,8 @@ xterm_file=$(readlink -f "$(command -v xterm)")
 artifacts=$SOUNDSETUP_BUILD/artifacts
 mkdir -p "$artifacts"
 
-# A display number of our own: Xvfb picks a free one and writes it once it accepts clients. An X
-# server resets whenever its last client leaves and refuses the clients that connect meanwhile;
-# between two runs here nobody is connected, so the next run's dialog could find no display.
-# A desktop session's server never resets under its programs: -noreset keeps this one up too.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$scratch/display" \
-  2> "$scratch/xvfb.log" &
-xvfb=$!
-trap 'background_stop; kill "$xvfb" 2>/dev/null; chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+x_server_start "$scratch" || exit 1
+unset WAYLAND_DISPLAY
 
 # wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the time runs out.
 wait_for() {
@@ -35,13 +30,6 @@ wait_for() {
     sleep 0.1
   done
 }
-if ! wait_for 30 test -s "$scratch/display"; then
-  cat "$scratch/xvfb.log" >&2
-  echo "Xvfb did not start" >&2
-  exit 1
-fi
-export DISPLAY=":$(cat "$scratch/display")"
-unset WAYLAND_DISPLAY
 # zenity keeps its settings and caches out of the developer's home and talks to no desktop bus.
 export HOME=$scratch/home NO_AT_BRIDGE=1
 mkdir -p "$HOME"

@@ -9,7 +9,6 @@
 source "$SOUNDSETUP_SOURCE/tests/e2e/lib/common.sh"
 # shellcheck source=lib/wine_gui.sh
 . "$SOUNDSETUP_SOURCE/tests/e2e/lib/wine_gui.sh"
-trap 'wine_gui_cleanup; chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 : "${SOUNDSETUP_EXE:?SOUNDSETUP_EXE names the program under test}"
 set +e
 
@@ -23,13 +22,12 @@ if [ ! -x "$posix" ]; then
   exit 77
 fi
 
-wine_gui_require_tools
+wine_gui_require_tools  # skipped without Xvfb or xdotool before any locale is built
 # A folder of its own: the Japanese locale of the unit tests is built beside it at the same time.
 locales=$SOUNDSETUP_BUILD/locale-differential
-"$SOUNDSETUP_SOURCE/cmake/utf8-locale" "$locales" en_US ru_RU ja_JP || exit 1
+"$SOUNDSETUP_SOURCE/tools/utf8-locale" "$locales" en_US ru_RU ja_JP || exit 1
 export LOCPATH=$locales
-wine_gui_start_display || exit 1
-wine_gui_use_prefix code_page_differential || exit 1
+wine_gui_begin code_page_differential
 
 # lay_out DIR LOCALE: the installation of that locale, names on the disk in UTF-8 and the
 # settings files' text in the locale's code page.

@@ -3,20 +3,13 @@
 # caption, Yes as the default answer followed by the closing message, No ending the run at once;
 # exit code 0 and the folder untouched either way (it holds none of the game's files). Pictures of
 # the two boxes go to $SOUNDSETUP_BUILD/artifacts/.
-set -u
+source "$SOUNDSETUP_SOURCE/tests/e2e/lib/common.sh"
 # shellcheck source=lib/wine_gui.sh
 . "$SOUNDSETUP_SOURCE/tests/e2e/lib/wine_gui.sh"
 : "${SOUNDSETUP_EXE:?SOUNDSETUP_EXE names the program under test}"
+set +e
 
-wine_gui_require_tools
-wine_gui_start_display || exit 1
-wine_gui_use_prefix message_boxes || exit 1
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+wine_gui_begin message_boxes
 
 # A fresh installation folder holding only the program, under the given file name.
 make_installation() {
@@ -81,8 +74,4 @@ run_case no soundsetup.exe soundsetup n
 # change nothing.
 run_case arguments soundsetup.exe soundsetup Return "" --version --help -C nowhere --frob
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all message box cases passed"
+finish

@@ -6,14 +6,10 @@
 source "$SOUNDSETUP_SOURCE/tests/e2e/lib/common.sh"
 # shellcheck source=lib/wine_gui.sh
 . "$SOUNDSETUP_SOURCE/tests/e2e/lib/wine_gui.sh"
-# Both libraries clean up on exit.
-trap 'wine_gui_cleanup; chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 : "${SOUNDSETUP_EXE:?SOUNDSETUP_EXE names the program under test}"
 set +e
 
-wine_gui_require_tools
-wine_gui_start_display || exit 1
-wine_gui_use_prefix whole_run || exit 1
+wine_gui_begin whole_run
 
 run_whole_run_fixtures wine_gui_run_yes
 

@@ -3,19 +3,34 @@
 upper case of UTF-16 units, as the Windows build sees them through MultiByteToWideChar,
 WideCharToMultiByte and CharUpperW.
 
-Run once, when the tables change:  python3 generate_code_page_data.py > code_page_data.cpp
+Run in this folder when the tables change, with Debian 12's Python (the one in /usr/bin, not one
+that PATH may name first):
 
-The characters come from Python's codecs (cpNNN) and its Unicode database. Windows treats a few
-positions otherwise, and those rules are listed below: bytes 0x80 to 0x9F that a single-byte code
-page leaves undefined stand for the control character of the same number; the end-user-defined
-areas of the double-byte code pages map to the Private Use Area in order; a few bytes that the
-codecs define are undefined on Windows. Where one character has several codes, Windows writes the
-one its own rule names (REVERSE_PREFERENCE). The Windows unit tests check every entry against the
-system's own conversion.
+    /usr/bin/python3 generate_code_page_data.py > code_page_data.cpp
+
+The output is the committed file byte for byte, formatted as clang-format would format it: no
+formatting step follows. `generate_code_page_data.py --check FILE` tells whether FILE is what this
+script writes; a test of the build runs it on the committed file.
+
+The characters come from Python's codecs (cpNNN) and its Unicode database, so the tables depend on
+the Python that runs this: MADE_WITH below names the one that wrote the committed file (Python
+3.10, with Unicode 13.0.0, gives other tables). Windows treats a few positions otherwise, and
+those rules are listed below: bytes 0x80 to 0x9F that a single-byte code page leaves undefined
+stand for the control character of the same number; the end-user-defined areas of the double-byte
+code pages map to the Private Use Area in order; a few bytes that the codecs define are undefined
+on Windows. Where one character has several codes, Windows writes the one its own rule names
+(REVERSE_PREFERENCE). The Windows unit tests check every entry against the system's own
+conversion.
 """
 
+import difflib
 import sys
 import unicodedata
+
+# The Python (major.minor) and Unicode database that wrote the committed tables: Debian 12's
+# /usr/bin/python3, Python 3.11.2 with Unicode 14.0.0.
+MADE_WITH = {"python": "3.11", "unicode": "14.0.0"}
+COLUMN_LIMIT = 100  # .clang-format's ColumnLimit
 
 SINGLE_BYTE = [874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258]
 DOUBLE_BYTE = {  # lead byte ranges, trail byte ranges
@@ -170,30 +185,45 @@ def emit_code_page(code_page, table, leads):
     row = []
     for first, count, value, literal in segments:
         row.append(f"{{0x{first:04X}, {count}, 0x{value:04X}, {str(literal).lower()}}}")
-    lines += wrap(row, "    ")
+    lines += layout(row, "    ")
     lines.append("};")
     if literals:
         lines.append(f"constexpr std::uint16_t kLiterals{code_page}[] = {{")
-        lines += wrap([f"0x{u:04X}" for u in literals], "    ")
+        lines += layout([f"0x{u:04X}" for u in literals], "    ")
         lines.append("};")
     lead_text = ", ".join(f"{{0x{a:02X}, 0x{b:02X}}}" for a, b in leads) if leads else ""
     return lines, literals, lead_text
 
 
-def wrap(items, indent, width=100):
-    lines, line = [], indent
-    for item in items:
-        piece = item + ","
-        if len(line) + len(piece) + 1 > width and line.strip():
-            lines.append(line.rstrip())
-            line = indent
-        line += piece + " "
-    if line.strip():
-        lines.append(line.rstrip())
-    return lines
+def layout(items, indent):
+    """The lines of a braced list's items, each followed by a comma, as the project's clang-format
+    (Google style, 100 columns) lays them out, so that the file needs no formatting after this
+    script. Fewer than five items stand one a line. More go into aligned columns: every column is
+    as wide as its widest item, and a column but the last whose items differ in length by more
+    than ten is not used. Of the column counts that fit the line, the most columns give the fewest
+    lines, and the fewest columns that give as few lines are taken."""
+    items = [item + "," for item in items]
+    if len(items) < 5:
+        return [indent + item for item in items]
+    room = COLUMN_LIMIT - len(indent)
+    chosen = None
+    for columns in range(min(len(items), COLUMN_LIMIT // 3), 0, -1):
+        rows = [items[i:i + columns] for i in range(0, len(items), columns)]
+        lengths = [[len(row[c]) for row in rows if c < len(row)] for c in range(columns)]
+        widths = [max(column) for column in lengths]
+        uneven = any(max(column) - min(column) > 10 for column in lengths[:-1])
+        total = sum(widths) + columns - 1
+        if columns > 1 and (uneven or total > room):
+            continue
+        if chosen and len(rows) > len(chosen[0]):
+            break
+        chosen = rows, widths
+    rows, widths = chosen
+    return [indent + " ".join(item.ljust(width) for item, width in zip(row, widths)).rstrip()
+            for row in rows]
 
 
-def main():
+def generate():
     out = ["// Generated by generate_code_page_data.py from Python's codecs and Unicode database;",
            "// do not edit. Run the script again to change the tables.",
            '#include "code_pages/code_page_tables.h"', "", "namespace platform::code_pages {",
@@ -213,10 +243,10 @@ def main():
         if preferences:
             out.append(f"// The code written for a character that several codes read as.")
             out.append(f"constexpr Preference kPreferences{code_page}[] = {{")
-            out += wrap([f"{{0x{u:04X}, 0x{c:04X}}}" for u, c in preferences], "    ")
+            out += layout([f"{{0x{u:04X}, 0x{c:04X}}}" for u, c in preferences], "    ")
             out.append("};")
-        out.append(f"constexpr ByteRange kLeads{code_page}[] = {{{lead_text}}};"
-                   if double else "")
+        if double:
+            out.append(f"constexpr ByteRange kLeads{code_page}[] = {{{lead_text}}};")
         pages.append((code_page, double, bool(literals), bool(preferences)))
         out.append("")
     upper = upper_case_table()
@@ -231,21 +261,67 @@ def main():
         ranges.append([unit, unit, 1, delta])
     out.append(f"// Simple upper case: {len(upper)} units in {len(ranges)} ranges.")
     out.append("constexpr CaseRange kUpperCase[] = {")
-    out += wrap([f"{{0x{a:04X}, 0x{b:04X}, {s}, 0x{d:04X}}}" for a, b, s, d in ranges], "    ")
+    out += layout([f"{{0x{a:04X}, 0x{b:04X}, {s}, 0x{d:04X}}}" for a, b, s, d in ranges], "    ")
     out.append("};")
     out += ["", "}  // namespace", "", "const CodePageData* FindCodePageData(unsigned codePage) {",
             "  static constexpr CodePageData kPages[] = {"]
+    entries = []
     for code_page, double, literal, pref in pages:
         leads = f"kLeads{code_page}" if double else "{}"
         lits = f"kLiterals{code_page}" if literal else "{}"
         prefs = f"kPreferences{code_page}" if pref else "{}"
-        out.append(f"      {{{code_page}, kSegments{code_page}, {lits}, {prefs}, {leads}}},")
+        entries.append(f"{{{code_page}, kSegments{code_page}, {lits}, {prefs}, {leads}}}")
+    out += layout(entries, "      ")
     out += ["  };", "  for (const CodePageData& page : kPages) {",
             "    if (page.codePage == codePage) return &page;", "  }", "  return nullptr;", "}",
             "", "std::span<const CaseRange> UpperCaseRanges() { return kUpperCase; }", "",
             "}  // namespace platform::code_pages"]
-    sys.stdout.write("\n".join(line for line in out) + "\n")
+    return "\n".join(out) + "\n"
+
+
+def running_with():
+    return {"python": "%d.%d" % sys.version_info[:2], "unicode": unicodedata.unidata_version}
+
+
+def describe(versions):
+    return f"Python {versions['python']} with Unicode {versions['unicode']}"
+
+
+def check(path):
+    """0 when the file at path is what generate() writes; 1, with the differences, when it is
+    not; 77 (skipped) when it is not and this Python is not the one that wrote the tables, since
+    then a hand edit cannot be told from a change of Python."""
+    with open(path, encoding="utf-8", newline="") as f:
+        committed = f.read()
+    made = generate()
+    if made == committed:
+        return 0
+    if running_with() != MADE_WITH:
+        print(f"SKIP: {path} differs from what this {describe(running_with())} writes, and the "
+              f"tables were written by {describe(MADE_WITH)} (Debian 12's /usr/bin/python3): run "
+              "the check with that one to tell a hand edit from another Python", file=sys.stderr)
+        return 77
+    diff = list(difflib.unified_diff(committed.splitlines(), made.splitlines(), path,
+                                     "generate_code_page_data.py", lineterm="", n=1))
+    print(f"FAIL: {path} is not what generate_code_page_data.py writes "
+          f"({sum(line[0] == '-' for line in diff[2:])} of its lines differ):", file=sys.stderr)
+    print("\n".join(diff[:40]), file=sys.stderr)
+    return 1
+
+
+def main(arguments):
+    if arguments[:1] == ["--check"] and len(arguments) == 2:
+        return check(arguments[1])
+    if arguments:
+        print("usage: generate_code_page_data.py [--check FILE]", file=sys.stderr)
+        return 2
+    if running_with() != MADE_WITH:
+        print(f"warning: the committed tables were written by {describe(MADE_WITH)}; this is "
+              f"{describe(running_with())}: set MADE_WITH when its tables are meant",
+              file=sys.stderr)
+    sys.stdout.write(generate())
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -4,11 +4,15 @@
 #                                       to this call apply to the program)
 #   background_running                  succeeds while the program runs
 #   background_wait_exit [SECS]         waits for the program to end; sets $BACKGROUND_EXIT_CODE
-#   background_stop                     ends the program if it still runs
+#   background_stop                     ends the program if it still runs; done when the script
+#                                       exits
 # Only the shell that started the program can read its exit code: `wait` in a subshell, such as
 # the one of $(...), does not see the status of a child that ends while the subshell polls (bash
 # then reports -1 or 127). So background_wait_exit sets a variable instead of printing, and fails
 # when it is called in any other shell than the one that ran background_start.
+
+# shellcheck source=exit_traps.sh
+. "$(dirname "${BASH_SOURCE[0]}")/exit_traps.sh"
 
 BACKGROUND_PID=
 BACKGROUND_SHELL=
@@ -24,6 +28,11 @@ background_start() {
   BACKGROUND_PID=$!
   BACKGROUND_SHELL=$BASHPID
   BACKGROUND_EXIT_CODE=
+  # Added at the first start, so that it runs before the cleanup of what the program needed.
+  if [ -z "${BACKGROUND_STOPS_ON_EXIT:-}" ]; then
+    BACKGROUND_STOPS_ON_EXIT=1
+    on_exit background_stop
+  fi
 }
 
 background_running() {

@@ -2,8 +2,11 @@
 # The scripts get SOUNDSETUP_EXE, SOUNDSETUP_BUILD, SOUNDSETUP_SOURCE from the test runner.
 set -euo pipefail
 
+# shellcheck source=exit_traps.sh
+. "$(dirname "${BASH_SOURCE[0]}")/exit_traps.sh"
+
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/soundsetup-e2e.XXXXXX")
-trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+on_exit 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"'
 
 failures=0
 fail() {

@@ -1,9 +1,11 @@
 # shellcheck shell=bash
 # Drives Windows programs' windows under Wine on an X display of the test's own (Xvfb).
-# Source it from a test script, then:
+# Source it from a test script after common.sh, then:
+#   wine_gui_begin NAME               the three below, exiting when one of them fails
 #   wine_gui_require_tools            exits 77 (skipped) when Xvfb or xdotool are missing
-#   wine_gui_start_display            starts Xvfb on a free display; stopped when the script exits
-#   wine_gui_use_prefix NAME          a Wine prefix of this test under $SOUNDSETUP_BUILD, made once
+#   wine_gui_start_display            starts an X server of the test's own (x_server.sh)
+#   wine_gui_use_prefix NAME          a Wine prefix of this test under $SOUNDSETUP_BUILD, made once,
+#                                     and its Wine server (tools/wine-server) running
 #   wine_gui_start DIR PROGRAM ARGS   starts PROGRAM under Wine in DIR, in the background
 #   wine_gui_wait_window NAME [SECS]  prints the id of the visible window named exactly NAME
 #   wine_gui_key WINDOW KEY           focuses WINDOW and types KEY (xdotool key names)
@@ -15,40 +17,28 @@
 #   wine_gui_run_yes DIR WHAT         the program under test, copied into DIR, run there with the
 #                                     question answered Yes and the closing message closed; its
 #                                     failures go to common.sh's fail/expect_eq, labelled WHAT
-# $WINE_GUI_WORK is a scratch folder of the test's own, removed with everything in it on exit.
+# $WINE_GUI_WORK is a scratch folder of the test's own. When the script exits, the program, the
+# prefix's Wine server with every program in the prefix, and the X server stop, in that order,
+# and $WINE_GUI_WORK goes with everything in it (exit_traps.sh).
 # Every wait polls and fails after its time-out with a screenshot beside the test's output.
 
 : "${SOUNDSETUP_BUILD:?SOUNDSETUP_BUILD names the build folder}"
 : "${SOUNDSETUP_SOURCE:?SOUNDSETUP_SOURCE names the source folder}"
 
+# shellcheck source=exit_traps.sh
+. "$SOUNDSETUP_SOURCE/tests/e2e/lib/exit_traps.sh"
 # shellcheck source=background.sh
 . "$SOUNDSETUP_SOURCE/tests/e2e/lib/background.sh"
+# shellcheck source=x_server.sh
+. "$SOUNDSETUP_SOURCE/tests/e2e/lib/x_server.sh"
 
-WINE_GUI_RUN="$SOUNDSETUP_SOURCE/cmake/wine-run"
-WINE_GUI_XVFB_PID=
+WINE_GUI_TOOLS="$SOUNDSETUP_SOURCE/tools"
 WINE_GUI_EXIT_CODE=
 WINE_GUI_WORK=$(mktemp -d "${TMPDIR:-/tmp}/wine-gui.XXXXXX")
+on_exit 'rm -rf "$WINE_GUI_WORK"'
 WINE_GUI_POLL=0.1
 
 wine_gui_log() { printf '%s\n' "wine_gui: $*" >&2; }
-
-wine_gui_server() {
-  command -v wineserver 2>/dev/null || echo /usr/lib/wine/wineserver
-}
-
-wine_gui_cleanup() {
-  background_stop
-  # The prefix's server and its programs go with the test; other prefixes are left alone.
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-    WINEPREFIX="$WINEPREFIX" "$(wine_gui_server)" -k 2>/dev/null
-  fi
-  if [ -n "$WINE_GUI_XVFB_PID" ]; then
-    kill "$WINE_GUI_XVFB_PID" 2>/dev/null
-    wait "$WINE_GUI_XVFB_PID" 2>/dev/null
-  fi
-  rm -rf "$WINE_GUI_WORK"
-}
-trap wine_gui_cleanup EXIT
 
 wine_gui_require_tools() {
   local tool
@@ -60,51 +50,36 @@ wine_gui_require_tools() {
   done
 }
 
-# Xvfb picks a display nobody uses and writes its number once it accepts connections. An X server
-# resets whenever its last client leaves and refuses the clients that connect meanwhile; between two
-# runs nobody is connected, so the next run could find no display. -noreset keeps it up, as a
-# desktop session's server stays up under its programs.
 wine_gui_start_display() {
-  local numberFile="$WINE_GUI_WORK/display"
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$numberFile" \
-    >"$WINE_GUI_WORK/xvfb.log" 2>&1 &
-  WINE_GUI_XVFB_PID=$!
-  local deadline=$((SECONDS + 30))
-  while [ ! -s "$numberFile" ]; do
-    if ! kill -0 "$WINE_GUI_XVFB_PID" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
-      wine_gui_log "Xvfb did not start: $(cat "$WINE_GUI_WORK/xvfb.log")"
-      return 1
-    fi
-    sleep "$WINE_GUI_POLL"
-  done
-  DISPLAY=":$(tr -d '[:space:]' <"$numberFile")"
-  export DISPLAY
+  x_server_start "$WINE_GUI_WORK"
 }
 
 # The prefix is kept in the build folder: Wine's first start in it takes many seconds, the
-# following ones do not.
+# following ones do not. One server serves all of the test's runs: left to itself it would go
+# down after each of them, and a run starting while it does would end at once.
 wine_gui_use_prefix() {
   WINEPREFIX="$SOUNDSETUP_BUILD/wine-gui/$1"
   export WINEPREFIX
-  if [ ! -f "$WINEPREFIX/.initialised" ]; then
-    "$SOUNDSETUP_SOURCE/cmake/wine-init" "$WINEPREFIX" >"$WINE_GUI_WORK/wineboot.log" 2>&1 || {
-      wine_gui_log "the Wine prefix could not be made: $(tail -5 "$WINE_GUI_WORK/wineboot.log")"
-      return 1
-    }
-    touch "$WINEPREFIX/.initialised"
-  fi
-  # One server for all of the test's runs: left to itself it would go down after each of them,
-  # and a run starting while it does would end at once. wine_gui_cleanup stops it.
-  "$SOUNDSETUP_SOURCE/cmake/wine-server" serve "$WINEPREFIX" >"$WINE_GUI_WORK/wineserver.log" 2>&1 || {
-    wine_gui_log "the Wine server did not start: $(tail -5 "$WINE_GUI_WORK/wineserver.log")"
+  local action=serve
+  [ -f "$WINEPREFIX/.initialised" ] || action=start
+  on_exit "$(printf '%q ' "$WINE_GUI_TOOLS/wine-server" stop "$WINEPREFIX")"
+  "$WINE_GUI_TOOLS/wine-server" "$action" "$WINEPREFIX" >"$WINE_GUI_WORK/wineserver.log" 2>&1 || {
+    wine_gui_log "the Wine prefix or its server did not start: $(tail -5 "$WINE_GUI_WORK/wineserver.log")"
     return 1
   }
+  touch "$WINEPREFIX/.initialised"
+}
+
+wine_gui_begin() {
+  wine_gui_require_tools
+  wine_gui_start_display || exit 1
+  wine_gui_use_prefix "$1" || exit 1
 }
 
 wine_gui_start() {
   local dir=$1
   shift
-  background_start "$dir" "$WINE_GUI_RUN" "$WINEPREFIX" "$@" < /dev/null
+  background_start "$dir" "$WINE_GUI_TOOLS/wine-run" "$WINEPREFIX" "$@" < /dev/null
 }
 
 wine_gui_screenshot() {

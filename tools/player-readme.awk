@@ -1,6 +1,7 @@
-# The players' readme of the release archives, made from the section of README.md between the
-# lines "<!-- players: begin -->" and "<!-- players: end -->": the same words as plain text.
-#   awk -v version=1.0.0 -f player-readme.awk README.md
+# tools/player-readme.awk: the players' readme of the release archives, made from the section of
+# README.md between the lines "<!-- players: begin -->" and "<!-- players: end -->": the same
+# words as plain text. Run by tools/package, and by tools/verify-package to compare:
+#   awk -v version=1.0.0 -f tools/player-readme.awk README.md
 # Headings "### Title" become the title underlined with dashes, `code` loses its backticks,
 # pictures (lines that start with "![") are left out, and runs of blank lines become one.
 BEGIN {
