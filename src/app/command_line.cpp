@@ -137,7 +137,9 @@ std::string HelpText(std::string_view program) {
          "      --version   show the version and exit\n"
          "\n"
          "Other arguments, such as files dropped on the program, are ignored; so is every\n"
-         "argument after \"--\". Exit status: 0, or 2 for a command line it does not take.\n";
+         "argument after \"--\". Exit status: 0; 1 when -y could not make a change it\n"
+         "meant to (one line on standard error says which and why); 2 for a command line\n"
+         "it does not take.\n";
 }
 
 std::string VersionText() { return std::string("soundsetup ") + SOUNDSETUP_VERSION + "\n"; }
