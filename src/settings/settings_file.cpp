@@ -236,13 +236,15 @@ int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
   // matched, written.
   try {
     ContentDigest digest;
-    const auto comparison = std::make_unique<FileComparison>(path);
+    auto comparison = std::make_unique<FileComparison>(path);
     const bool holds = WriteSettingsInPieces(document,
                                              [&](std::string_view piece) {
                                                digest.Add(piece);
                                                return comparison->Continues(piece);
                                              }) &&
                        comparison->Ends();
+    // Closed first: Windows replaces no file that is open without delete sharing.
+    comparison.reset();
     if (!holds) {
       digest = ContentDigest();
       // A piece that cannot be made fails the save; the file stays as it was.
