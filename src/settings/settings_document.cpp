@@ -379,8 +379,13 @@ void CSettingsDocument::Clear() {
 }
 
 const SettingsEntryList* CSettingsDocument::FindSection(std::string_view section) const {
+  const SettingsSection* record = FindSectionRecord(section);
+  return record != nullptr ? &record->entries : nullptr;
+}
+
+const SettingsSection* CSettingsDocument::FindSectionRecord(std::string_view section) const {
   const SectionNode* node = LookUpSection(CutAtNul(section));
-  return node != nullptr ? &node->record.entries : nullptr;
+  return node != nullptr ? &node->record : nullptr;
 }
 
 const SettingsEntry* CSettingsDocument::FindEntry(std::string_view section,

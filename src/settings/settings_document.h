@@ -154,6 +154,8 @@ class CSettingsDocument {
 
   // The entries of the matching section, or nullptr.
   const SettingsEntryList* FindSection(std::string_view section) const;
+  // The matching section itself, its stored name with it, or nullptr.
+  const SettingsSection* FindSectionRecord(std::string_view section) const;
   // The matching entry of the matching section, or nullptr.
   const SettingsEntry* FindEntry(std::string_view section, std::string_view key) const;
   // The entries of the matching section, made empty at the end of the document when there is

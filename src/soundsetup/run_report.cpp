@@ -54,15 +54,10 @@ void CRunReport::ListChanged(const CSettingsDocument& before, const CSettingsDoc
   }
   std::set<std::string> seen;
   for (const std::string& sound : sounds) {
-    const SettingsEntryList* section = after.FindSection(sound);
+    const SettingsSection* section = after.FindSectionRecord(sound);
     if (section == nullptr) continue;
     // Sections are found without regard to case: one line for each section, by its stored name.
-    const std::string stored = [&] {
-      for (const SettingsSection& s : after.GetSections()) {
-        if (&s.entries == section) return std::string(s.name);
-      }
-      return sound;
-    }();
+    const std::string stored(section->name);
     if (!seen.insert(stored).second) continue;
     bool changed = false;
     for (const SoundDefault& parameter : SoundDefaults()) {

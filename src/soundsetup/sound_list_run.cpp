@@ -42,9 +42,9 @@ int CSoundListRun::LoadForPreview(SettingsFileLoad& loaded) {
   if (platform::IdentifyFile(m_path)) return m_document->Load(m_path, loaded);
   // A missing list is created empty by the load, when its folder is there.
   CFileFind finder;
-  const bool folder = finder.FindFile(m_root + "flight") && (finder.FindNextFile(), true) &&
-                      finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
-  return folder ? 1 : 0;
+  if (!finder.FindFile(m_root + "flight")) return 0;
+  finder.FindNextFile();
+  return finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }
 
 bool CSoundListRun::LoadList() {
