@@ -178,6 +178,18 @@ int CSettingsDocument::Load(std::string_view path, SettingsFileLoad& loaded) {
   }
 }
 
+int CSettingsDocument::Load(CFile& file, std::string_view path) {
+  try {
+    m_path = std::string(settings_text::CutAtNul(path));
+    SettingsFileContent read;
+    return LoadOpenFile(file, read);
+  } catch (const std::bad_alloc&) {
+    file.Close();
+    MarkMayNotReadBack();
+    return 0;
+  }
+}
+
 int CSettingsDocument::LoadOpenFile(CFile& file, SettingsFileContent& read) {
   // Room for the file as long as it says it is, taken once, so that a load needs about the
   // file's size beyond what the document makes of it. A length that no buffer can hold is a read

@@ -98,27 +98,25 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   const std::string dataFileName(document.GetValue("AircraftData", "AircraftDataFile", kAbsent));
   if (dataFileName == kAbsent) return;
 
-  // The data file is opened alone for a moment only to learn whether it is empty. One that is
-  // missing, or that the system lists but that cannot be opened (a folder of that name, a file
-  // without permission or held by another program), leaves the aircraft alone: so whether a
-  // search would find an entry of that name needs no asking of its own.
+  // The data file is opened alone, to learn whether it is empty, and a file that is not is read
+  // through that same open. One that is missing, or that the system lists but that cannot be
+  // opened (a folder of that name, a file without permission or held by another program), leaves
+  // the aircraft alone: so whether a search would find an entry of that name needs no asking of
+  // its own.
   const std::string dataFilePath = folderPath + dataFileName;
   constexpr unsigned kOpenAlone = CFile::modeRead | CFile::shareExclusive;
-  bool dataFileIsList = false;
-  std::int64_t length = -1;
-  {
-    CFile dataFile;
+  CFile dataFile;
+  if (!dataFile.Open(dataFilePath, kOpenAlone)) return;
+  const bool dataFileIsList = soundList.IsList(dataFile.GetIdentity());
+  if (dataFileIsList) {
+    dataFile.Close();
+    soundList.SaveEarly();
     if (!dataFile.Open(dataFilePath, kOpenAlone)) return;
-    dataFileIsList = soundList.IsList(dataFile.GetIdentity());
-    if (dataFileIsList) {
-      dataFile.Close();
-      soundList.SaveEarly();
-      if (!dataFile.Open(dataFilePath, kOpenAlone)) return;
-    }
-    length = dataFile.GetLengthWhenOpened();
   }
+  const std::int64_t length = dataFile.GetLengthWhenOpened();
   if (length < 0) return;
   if (length == 0) {
+    dataFile.Close();
     // An empty data file is deleted; but a name that leads out of the aircraft folder never
     // makes the tool delete a file elsewhere.
     if (!StaysInsideFolder(dataFileName)) return;
@@ -134,7 +132,7 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   }
 
   document.Clear();
-  document.Load(dataFilePath);
+  document.Load(dataFile, dataFilePath);
   // Copied out: the document is gone when the list is registered into.
   soundList.Register({std::string(document.GetValue("Sound", "EngineSoundName", kAbsent)),
                       std::string(document.GetValue("Sound", "AfterburnerSoundName", kAbsent))});
