@@ -20,6 +20,9 @@ class DirectorySearch {
   // Fetches the next entry; false at the end of the listing or when the fetch fails.
   bool Next(FoundEntry& entry);
 
+  // Every attribute bit of entry, those left to be looked up included.
+  static unsigned long AttributesOf(const FoundEntry& entry);
+
   struct State;  // defined by each platform
 
  private:

@@ -34,7 +34,13 @@ bool CFileFind::FindNextFile() {
 }
 
 bool CFileFind::MatchesMask(unsigned long mask) const {
-  return m_hasCurrent && (m_current.attributes & mask) != 0;
+  if (!m_hasCurrent) return false;
+  // A search lists whether each entry is a folder; the other bits cost a look at the entry each.
+  const bool settled =
+      (mask & ~FILE_ATTRIBUTE_DIRECTORY) == 0 || m_current.settledFrom.empty();
+  const unsigned long attributes =
+      settled ? m_current.attributes : platform::DirectorySearch::AttributesOf(m_current);
+  return (attributes & mask) != 0;
 }
 
 bool CFileFind::IsDots() const {

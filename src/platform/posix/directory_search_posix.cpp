@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/directory_search.h"
@@ -17,19 +18,29 @@ struct DirectorySearch::State {
 
 namespace {
 
-unsigned long AttributesOf(const struct stat& info) {
+unsigned long AttributesFrom(const struct stat& info) {
   unsigned long attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
   if ((info.st_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-unsigned long AttributesOf(const std::string& path) {
+unsigned long AttributesAt(const std::string& path) {
   struct stat info;
   // A link to a folder lists as a folder, as a junction does on Windows; a broken link as a file.
   if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) {
     return FILE_ATTRIBUTE_NORMAL;
   }
-  return AttributesOf(info);
+  return AttributesFrom(info);
+}
+
+// An entry as a listing gives it: the type that the folder records says whether it is a folder,
+// and the rest of its attributes is looked up only when asked for. A link, or a folder that
+// records no types, is looked at now.
+FoundEntry Listed(std::string name, std::string path, unsigned char type) {
+  if (type == DT_DIR) return {std::move(name), FILE_ATTRIBUTE_DIRECTORY, std::move(path)};
+  if (type == DT_REG) return {std::move(name), 0, std::move(path)};
+  const unsigned long attributes = AttributesAt(path);
+  return {std::move(name), attributes, {}};
 }
 
 bool HasWildcard(std::string_view text) {
@@ -52,7 +63,7 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
     const std::optional<std::string> exact = posix::ExactPath(split);
     struct stat info;
     if (exact && pattern != "." && pattern != ".." && ::lstat(exact->c_str(), &info) == 0) {
-      first = {pattern, S_ISLNK(info.st_mode) ? AttributesOf(*exact) : AttributesOf(info)};
+      first = {pattern, S_ISLNK(info.st_mode) ? AttributesAt(*exact) : AttributesFrom(info), {}};
       return std::unique_ptr<DirectorySearch>(new DirectorySearch(std::make_unique<State>()));
     }
   }
@@ -69,7 +80,7 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
         (*found == "." || *found == "..") ? found : posix::ListedName(*found);
     if (!listed) return nullptr;
     // FindEntry found it there: a name it gives exists, or existed a moment ago.
-    state->entries.push_back({*listed, AttributesOf(posix::Join(folder, *found))});
+    state->entries.push_back({*listed, AttributesAt(posix::Join(folder, *found)), {}});
   } else {
     std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing) return nullptr;
@@ -78,18 +89,30 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
       std::optional<std::string> name =
           (disk == "." || disk == "..") ? disk : posix::ListedName(disk);
       if (name && posix::MatchesPattern(*name, pattern)) {
-        state->entries.push_back({*name, AttributesOf(posix::Join(folder, disk))});
+        state->entries.push_back(Listed(std::move(*name), posix::Join(folder, disk),
+                                        entry->d_type));
       }
     }
-    std::sort(state->entries.begin(), state->entries.end(),
-              [](const FoundEntry& a, const FoundEntry& b) {
-                return posix::ListingLess(a.name, b.name);
-              });
+    // Each name's place in the order is worked out once, not at every comparison.
+    std::vector<std::pair<posix::ListingKey, std::size_t>> order;
+    order.reserve(state->entries.size());
+    for (std::size_t i = 0; i < state->entries.size(); ++i) {
+      order.emplace_back(posix::ListingKeyOf(state->entries[i].name), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<FoundEntry> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [key, i] : order) sorted.push_back(std::move(state->entries[i]));
+    state->entries = std::move(sorted);
   }
   if (state->entries.empty()) return nullptr;
   first = state->entries[0];
   state->next = 1;
   return std::unique_ptr<DirectorySearch>(new DirectorySearch(std::move(state)));
+}
+
+unsigned long DirectorySearch::AttributesOf(const FoundEntry& entry) {
+  return entry.settledFrom.empty() ? entry.attributes : AttributesAt(entry.settledFrom);
 }
 
 bool DirectorySearch::Next(FoundEntry& entry) {

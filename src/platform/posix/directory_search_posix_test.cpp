@@ -56,4 +56,42 @@ TEST_F(DirectorySearchPosix, SearchOneNameGivesItsListedSpellingAndAttributes) {
   EXPECT_FALSE(find.FindFile(Root() + "\\flight\\soundlist.ini\\"));
 }
 
+// Each entry of a listing as Windows describes it: a folder (a link to one too), a file without
+// write permission read-only, any other file normal. Running as root changes nothing here: the
+// bits are the mode's, not what the process may do.
+TEST_F(DirectorySearchPosix, ListedEntriesCarryTheirAttributes) {
+  const fs::path folder = dir / "OBJECTS/aircraft";
+  WriteBytes(folder / "plain.txt", "");
+  WriteBytes(folder / "locked.txt", "");
+  fs::permissions(folder / "locked.txt", fs::perms::owner_write | fs::perms::group_write |
+                                             fs::perms::others_write,
+                  fs::perm_options::remove);
+  fs::create_directories(folder / "Shut");
+  fs::permissions(folder / "Shut", fs::perms::owner_write, fs::perm_options::remove);
+  fs::create_directory_symlink("F16", folder / "Linked");
+  struct Expected {
+    const char* name;
+    bool folder;
+    bool readOnly;
+    bool normal;
+  };
+  const Expected table[] = {{"F16", true, false, false},       {"Linked", true, false, false},
+                            {"locked.txt", false, true, false}, {"plain.txt", false, false, true},
+                            {"Shut", true, true, false}};
+  for (const Expected& row : table) {
+    SCOPED_TRACE(row.name);
+    CFileFind find;
+    ASSERT_TRUE(find.FindFile(Root() + "\\Objects\\Aircraft\\*"));
+    bool more = true;
+    do {
+      more = find.FindNextFile();
+    } while (find.GetFileName() != row.name && more);
+    ASSERT_EQ(find.GetFileName(), row.name);
+    EXPECT_EQ(find.MatchesMask(FILE_ATTRIBUTE_DIRECTORY), row.folder);
+    EXPECT_EQ(find.MatchesMask(FILE_ATTRIBUTE_READONLY), row.readOnly);
+    EXPECT_EQ(find.MatchesMask(FILE_ATTRIBUTE_NORMAL), row.normal);
+  }
+  fs::permissions(folder / "Shut", fs::perms::owner_write, fs::perm_options::add);
+}
+
 }  // namespace

@@ -140,20 +140,15 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+ListingKey ListingKeyOf(std::string_view name) {
+  ListingKey key{name == "." ? 0 : name == ".." ? 1 : 2, {}, Units(name), std::string(name)};
+  key.upper.resize(key.units.size());
+  std::transform(key.units.begin(), key.units.end(), key.upper.begin(), Upper);
+  return key;
+}
+
 bool ListingLess(std::string_view a, std::string_view b) {
-  const auto rank = [](std::string_view name) { return name == "." ? 0 : name == ".." ? 1 : 2; };
-  if (rank(a) != rank(b)) return rank(a) < rank(b);
-  const std::u16string unitsA = Units(a);
-  const std::u16string unitsB = Units(b);
-  const std::size_t common = std::min(unitsA.size(), unitsB.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const char16_t ua = Upper(unitsA[i]);
-    const char16_t ub = Upper(unitsB[i]);
-    if (ua != ub) return ua < ub;
-  }
-  if (unitsA.size() != unitsB.size()) return unitsA.size() < unitsB.size();
-  if (unitsA != unitsB) return unitsA < unitsB;
-  return a < b;  // texts that do not convert: any fixed order
+  return ListingKeyOf(a) < ListingKeyOf(b);
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,16 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 // upper-cased UTF-16 units, a shorter name first, ties by the units themselves (the order Wine
 // lists a folder in, and that of the game's own file system for ASCII names).
 bool ListingLess(std::string_view a, std::string_view b);
+// A name's place in that order, worked out once: keys compare as ListingLess compares names, so a
+// whole listing is sorted without converting each name again at every comparison.
+struct ListingKey {
+  int rank;                // "." 0, ".." 1, every other name 2
+  std::u16string upper;    // the units upper-cased
+  std::u16string units;    // empty for a text that does not convert
+  std::string name;
+  auto operator<=>(const ListingKey&) const = default;
+};
+ListingKey ListingKeyOf(std::string_view name);
 
 // The path the game sees (Windows form, ANSI code page) for an absolute path on the disk: "\"
 // and each element as ListedName gives it ("/" alone is "\"). None when an element is invisible.

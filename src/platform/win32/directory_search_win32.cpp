@@ -49,6 +49,8 @@ DirectorySearch::~DirectorySearch() {
   if (m_state && m_state->handle != INVALID_HANDLE_VALUE) FindClose(m_state->handle);
 }
 
+unsigned long DirectorySearch::AttributesOf(const FoundEntry& entry) { return entry.attributes; }
+
 bool DirectorySearch::Next(FoundEntry& entry) {
   WIN32_FIND_DATAA data;
   if (!FindNextFileA(m_state->handle, &data)) return false;

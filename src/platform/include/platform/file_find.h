@@ -18,7 +18,10 @@ namespace platform {
 class DirectorySearch;  // the system's open search, one implementation per platform
 struct FoundEntry {
   std::string name;
+  // Whether the entry is a folder is always settled. When settledFrom is not empty, the other
+  // attribute bits are still to be looked up there (on the disk), when someone asks for them.
   unsigned long attributes = 0;
+  std::string settledFrom;
 };
 }  // namespace platform
 
