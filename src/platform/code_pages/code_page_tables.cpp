@@ -114,6 +114,9 @@ CodePage::CodePage(unsigned codePage) : m_number(codePage) {
   }
   for (const Preference& preference : data->preferences)
     m_toCode[preference.unit] = preference.code;
+  for (unsigned byte = 0; byte < 0x80; ++byte) {
+    if (m_lead[byte] || m_toUnit[byte] != byte || m_toCode[byte] != byte) m_keepsAscii = false;
+  }
 }
 
 bool CodePage::ToUtf16(std::string_view text, std::u16string& units) const {

@@ -74,6 +74,9 @@ class CodePage {
   unsigned Number() const { return m_number; }
 
   bool IsLeadByte(unsigned char byte) const { return m_lead[byte]; }
+  // True when every byte below 0x80 is the character of that code and back: a text of such bytes
+  // is then the same bytes in UTF-8 (true of every code page here; checked on the data).
+  bool KeepsAscii() const { return m_keepsAscii; }
   // The units of text; false when it holds a byte or a pair of bytes that the code page leaves
   // undefined, a lead byte at the end among them.
   bool ToUtf16(std::string_view text, std::u16string& units) const;
@@ -85,6 +88,7 @@ class CodePage {
   static constexpr std::uint16_t kNone = 0xFFFF;  // no code page here maps to or from U+FFFF
   unsigned m_number;
   bool m_utf8 = false;
+  bool m_keepsAscii = true;
   bool m_lead[256] = {};
   std::vector<std::uint16_t> m_toUnit;  // by code: 256 entries, or 65,536 for a double-byte page
   std::vector<std::uint16_t> m_toCode;  // by unit: 65,536 entries

@@ -22,6 +22,26 @@ std::u16string Units(std::string_view codePageText) {
 
 char16_t Upper(char16_t unit) { return code_pages::UpperCaseUnit(unit); }
 
+// A unit that a Windows file name may hold.
+bool IsWindowsNameUnit(char16_t unit) {
+  return !((unit >= 1 && unit <= 31) || unit == u'\\' || unit == u'<' || unit == u'>' ||
+           unit == u':' || unit == u'"' || unit == u'|' || unit == u'?' || unit == u'*');
+}
+
+// True when text is the same bytes in the ANSI code page and in UTF-8, as nearly every name is.
+bool IsSameInUtf8(std::string_view text) {
+  if (!AnsiCodePage().KeepsAscii()) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// IsWindowsName for a text of bytes below 0x80, each its own unit.
+bool IsWindowsAsciiName(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return IsWindowsNameUnit(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  });
+}
+
 bool Exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
@@ -85,16 +105,14 @@ SplitPath Split(std::string_view path) {
 }
 
 bool IsWindowsName(std::u16string_view name) {
-  for (const char16_t unit : name) {
-    if ((unit >= 1 && unit <= 31) || unit == u'\\' || unit == u'<' || unit == u'>' ||
-        unit == u':' || unit == u'"' || unit == u'|' || unit == u'?' || unit == u'*') {
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(name.begin(), name.end(), IsWindowsNameUnit);
 }
 
 std::optional<std::string> DiskName(std::string_view element) {
+  if (IsSameInUtf8(element)) {
+    if (!IsWindowsAsciiName(element)) return std::nullopt;
+    return std::string(element);
+  }
   std::u16string units;
   std::string disk;
   if (!AnsiCodePage().ToUtf16(element, units) || !IsWindowsName(units) ||
@@ -105,6 +123,10 @@ std::optional<std::string> DiskName(std::string_view element) {
 }
 
 std::optional<std::string> ListedName(std::string_view diskName) {
+  if (IsSameInUtf8(diskName)) {
+    if (!IsWindowsAsciiName(diskName)) return std::nullopt;
+    return std::string(diskName);
+  }
   std::u16string units;
   std::string listed;
   if (!code_pages::Utf8ToUtf16(diskName, units) || !IsWindowsName(units) ||
