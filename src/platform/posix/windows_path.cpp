@@ -108,32 +108,38 @@ bool IsWindowsName(std::u16string_view name) {
   return std::all_of(name.begin(), name.end(), IsWindowsNameUnit);
 }
 
-std::optional<std::string> DiskName(std::string_view element) {
-  if (IsSameInUtf8(element)) {
-    if (!IsWindowsAsciiName(element)) return std::nullopt;
-    return std::string(element);
+namespace {
+
+// A name from one encoding in the other, through its UTF-16 units: none when it does not convert
+// or when no Windows folder can hold it.
+template <typename Decode, typename Encode>
+std::optional<std::string> Reencoded(std::string_view name, Decode decode, Encode encode) {
+  if (IsSameInUtf8(name)) {
+    if (!IsWindowsAsciiName(name)) return std::nullopt;
+    return std::string(name);
   }
   std::u16string units;
-  std::string disk;
-  if (!AnsiCodePage().ToUtf16(element, units) || !IsWindowsName(units) ||
-      !code_pages::Utf16ToUtf8(units, disk)) {
-    return std::nullopt;
-  }
-  return disk;
+  std::string text;
+  if (!decode(name, units) || !IsWindowsName(units) || !encode(units, text)) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> DiskName(std::string_view element) {
+  return Reencoded(
+      element,
+      [](std::string_view text, std::u16string& units) {
+        return AnsiCodePage().ToUtf16(text, units);
+      },
+      code_pages::Utf16ToUtf8);
 }
 
 std::optional<std::string> ListedName(std::string_view diskName) {
-  if (IsSameInUtf8(diskName)) {
-    if (!IsWindowsAsciiName(diskName)) return std::nullopt;
-    return std::string(diskName);
-  }
-  std::u16string units;
-  std::string listed;
-  if (!code_pages::Utf8ToUtf16(diskName, units) || !IsWindowsName(units) ||
-      !AnsiCodePage().FromUtf16(units, listed)) {
-    return std::nullopt;
-  }
-  return listed;
+  return Reencoded(diskName, code_pages::Utf8ToUtf16,
+                   [](std::u16string_view units, std::string& text) {
+                     return AnsiCodePage().FromUtf16(units, text);
+                   });
 }
 
 std::optional<std::string> ListedPath(std::string_view diskPath) {
