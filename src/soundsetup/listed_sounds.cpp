@@ -23,6 +23,13 @@ std::string SoundListKey(std::size_t index) {
 }
 
 void ListedSounds::ReadOn(const CSettingsDocument& soundList) {
+  // The numbered entries are most of the section: room for them at once spares the set its
+  // growing on a large list.
+  if (m_end == 1) {
+    if (const SettingsEntryList* entries = soundList.FindSection(kSoundList)) {
+      m_sounds.reserve(entries->size());
+    }
+  }
   for (;; ++m_end) {
     const std::string_view value = soundList.GetValue(kSoundList, SoundListKey(m_end), kAbsent);
     if (value == kAbsent) break;

@@ -74,25 +74,24 @@ SplitPath Split(std::string_view path) {
   SplitPath split;
   // Separators are found character by character: the trail byte 0x5C of a double-byte character
   // separates nothing.
-  std::vector<std::size_t> starts;  // where each character begins
-  starts.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); i += CharacterLength(path, i)) starts.push_back(i);
-  const auto separatorAt = [&](std::size_t k) {
-    return CharacterLength(path, starts[k]) == 1 && IsSeparator(path[starts[k]]);
-  };
-  split.absolute = !starts.empty() && separatorAt(0);
-  split.trailingSeparator = !starts.empty() && separatorAt(starts.size() - 1);
-  std::size_t k = 0;
-  while (k < starts.size()) {
-    while (k < starts.size() && separatorAt(k)) ++k;
-    std::size_t end = k;
-    while (end < starts.size() && !separatorAt(end)) ++end;
-    if (end > k) {
-      const std::size_t to = end < starts.size() ? starts[end] : path.size();
-      split.elements.emplace_back(path.substr(starts[k], to - starts[k]));
+  std::size_t elementStart = 0;
+  bool inElement = false;
+  bool separatorLast = false;
+  for (std::size_t i = 0; i < path.size();) {
+    const std::size_t length = CharacterLength(path, i);
+    const bool separator = length == 1 && IsSeparator(path[i]);
+    if (i == 0) split.absolute = separator;
+    if (separator && inElement) {
+      split.elements.emplace_back(path.substr(elementStart, i - elementStart));
+    } else if (!separator && !inElement) {
+      elementStart = i;
     }
-    k = end;
+    inElement = !separator;
+    separatorLast = separator;
+    i += length;
   }
+  if (inElement) split.elements.emplace_back(path.substr(elementStart));
+  split.trailingSeparator = separatorLast;
   if (!split.trailingSeparator && !split.elements.empty()) {
     std::string& last = split.elements.back();
     while (!last.empty() && last.back() == ' ' &&
