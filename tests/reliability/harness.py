@@ -1,6 +1,10 @@
 """Shared by the reliability tests: the game's settings text, fixture installations, runs of the
 program, snapshots of folders, and a model of what a run makes of a well-formed installation.
 
+The settings reader and writer here and the model built on them are written apart from the
+program's own on purpose: an independent account of the format that the program is held against,
+not a second home for it. A change of the format is made in both, each on its own.
+
 The tests get the program to run in SOUNDSETUP_EXE. Each test copies it into the root of the
 installations it lays out, answers its question with Yes and closes its completion message.
 """
