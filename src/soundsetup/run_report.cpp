@@ -1,13 +1,16 @@
 #include "soundsetup/run_report.h"
 
 #include <algorithm>
-#include <set>
+#include <span>
+#include <utility>
 
 #include "platform/disk_path.h"
 #include "settings/settings_document.h"
 #include "soundsetup/sound_defaults.h"
 
 namespace {
+
+constexpr std::string_view kSoundList = "SoundList";
 
 // Counted, with the word for one or for many.
 std::string Count(std::size_t count, std::string_view one, std::string_view many) {
@@ -41,35 +44,60 @@ void CRunReport::Failed(const std::string& path, std::string_view what, std::str
   m_failures.push_back(std::string(what) + " " + Relative(path) + ": " + std::string(why));
 }
 
-void CRunReport::ListChanged(const CSettingsDocument& before, const CSettingsDocument& after,
-                             const std::vector<std::string>& sounds) {
-  if (const SettingsEntryList* list = after.FindSection("SoundList")) {
+void CRunReport::NoteListEntry(const CSettingsDocument& list, std::string_view key) {
+  const SettingsEntry* entry = list.FindEntry(kSoundList, key);
+  // A key that is not there yet is stored as the run writes it.
+  std::string stored(entry != nullptr ? entry->key() : key);
+  if (m_listNotes.contains(stored)) return;
+  std::optional<std::string> value;
+  if (entry != nullptr) value.emplace(entry->value());
+  m_listNotes.emplace(std::move(stored), std::move(value));
+}
+
+void CRunReport::NoteSoundSection(const CSettingsDocument& list, std::string_view sound) {
+  // Sections are found without regard to case: one note for each section, by its stored name.
+  const SettingsSection* section = list.FindSectionRecord(sound);
+  std::string name(section != nullptr ? section->name : sound);
+  if (!m_notedSections.insert(name).second) return;
+  SectionNote note{std::move(name), {}};
+  for (const SoundDefault& parameter : SoundDefaults()) {
+    const SettingsEntry* entry =
+        section != nullptr ? list.FindEntry(note.name, parameter.key) : nullptr;
+    note.values.push_back(entry != nullptr ? std::optional<std::string>(entry->value())
+                                           : std::nullopt);
+  }
+  m_sectionNotes.push_back(std::move(note));
+}
+
+void CRunReport::ForgetNotes() {
+  m_listNotes.clear();
+  m_sectionNotes.clear();
+  m_notedSections.clear();
+}
+
+void CRunReport::ListChanged(const CSettingsDocument& after) {
+  if (const SettingsEntryList* list = after.FindSection(kSoundList)) {
     for (const SettingsEntry& entry : *list) {
-      const SettingsEntry* old = before.FindEntry("SoundList", entry.key());
-      if (old == nullptr || old->value() != entry.value()) {
-        m_added.push_back("added [SoundList] " + std::string(entry.key()) + "=" +
-                          std::string(entry.value()));
-      }
+      const auto note = m_listNotes.find(std::string(entry.key()));
+      if (note == m_listNotes.end() || note->second == entry.value()) continue;
+      m_added.push_back("added [SoundList] " + std::string(entry.key()) + "=" +
+                        std::string(entry.value()));
     }
   }
-  std::set<std::string> seen;
-  for (const std::string& sound : sounds) {
-    const SettingsSection* section = after.FindSectionRecord(sound);
-    if (section == nullptr) continue;
-    // Sections are found without regard to case: one line for each section, by its stored name.
-    const std::string stored(section->name);
-    if (!seen.insert(stored).second) continue;
+  const std::span<const SoundDefault> defaults = SoundDefaults();
+  for (const SectionNote& note : m_sectionNotes) {
+    if (after.FindSectionRecord(note.name) == nullptr) continue;
     bool changed = false;
-    for (const SoundDefault& parameter : SoundDefaults()) {
-      const SettingsEntry* old = before.FindEntry(stored, parameter.key);
-      if (old != nullptr && old->value() == parameter.value) continue;
+    for (std::size_t i = 0; i < defaults.size(); ++i) {
+      const std::optional<std::string>& old = note.values[i];
+      if (old == defaults[i].value) continue;
       changed = true;
-      if (old != nullptr) {
-        m_resets.push_back("reset [" + stored + "] " + std::string(parameter.key) + " " +
-                           std::string(old->value()) + " -> " + std::string(parameter.value));
+      if (old) {
+        m_resets.push_back("reset [" + note.name + "] " + std::string(defaults[i].key) + " " +
+                           *old + " -> " + std::string(defaults[i].value));
       }
     }
-    if (changed) m_defaults.push_back("defaults [" + stored + "]");
+    if (changed) m_defaults.push_back("defaults [" + note.name + "]");
   }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +22,15 @@ class CRunReport {
   void ListRestored(const std::string& path, const std::string& catalogPath);
   void FileCreated(const std::string& path);
   void FileDeleted(const std::string& path);
-  // The list as the run found it (after a restore) and as it leaves it; sounds, the present sounds
-  // that the run registered, in order.
-  void ListChanged(const CSettingsDocument& before, const CSettingsDocument& after,
-                   const std::vector<std::string>& sounds);
+  // What the list holds, just before the run sets it, of the [SoundList] entry key, or of the
+  // section of sound (the first time for each): the values that the report compares with the
+  // list the run leaves. Only these are kept, never a copy of the whole list.
+  void NoteListEntry(const CSettingsDocument& list, std::string_view key);
+  void NoteSoundSection(const CSettingsDocument& list, std::string_view sound);
+  // Forgets every note: the list was loaded again, and the run's changes are made anew on it.
+  void ForgetNotes();
+  // The list as the run leaves it, against the notes.
+  void ListChanged(const CSettingsDocument& after);
   // A change that the run meant to make and could not, as "what: why".
   void Failed(const std::string& path, std::string_view what, std::string_view why);
 
@@ -34,7 +42,17 @@ class CRunReport {
  private:
   std::string Relative(const std::string& path) const;
 
+  // A sound's section as the run found it: each default parameter's value, if it had one.
+  struct SectionNote {
+    std::string name;  // as stored, or as the run is to make it
+    std::vector<std::optional<std::string>> values;
+  };
+
   std::string m_root;
+  // The [SoundList] entries that the run sets, by stored key, and what each held before.
+  std::map<std::string, std::optional<std::string>> m_listNotes;
+  std::vector<SectionNote> m_sectionNotes;  // in the order of the sounds' first registration
+  std::set<std::string> m_notedSections;
   std::vector<std::string> m_restored;
   std::vector<std::string> m_added;
   std::vector<std::string> m_defaults;

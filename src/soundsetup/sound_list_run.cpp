@@ -56,12 +56,10 @@ bool CSoundListRun::LoadList() {
   m_base = loaded.content;
   m_identity = loaded.identity;
   const bool opened = m_mode.preview || loaded.identity.has_value();
+  // The run's changes are made anew on what this load found.
+  if (m_mode.report != nullptr) m_mode.report->ForgetNotes();
   if (result == 1) {
     m_state = State::kLoaded;
-    if (m_mode.report != nullptr && !m_before) {
-      m_before.emplace();
-      ReadSettings(WriteSettings(*m_document), *m_before);
-    }
     return true;
   }
   // A list that cannot be opened may be there for the next aircraft; one that does not read to
@@ -77,13 +75,23 @@ void CSoundListRun::Apply(const AircraftSounds& sounds) {
   // a name that differs from a listed one in letter case is listed again.
   m_listed.ReadOn(list);
   const std::size_t listEnd = m_listed.End();
+  CRunReport* const report = m_mode.report;
+  const auto listSound = [&](std::size_t index, const std::string& sound) {
+    const std::string key = SoundListKey(index);
+    if (report != nullptr) report->NoteListEntry(list, key);
+    list.SetValue(kSoundList, key, sound);
+  };
+  const auto writeDefaults = [&](const std::string& sound) {
+    if (report != nullptr) report->NoteSoundSection(list, sound);
+    WriteSoundDefaults(list, sound);
+  };
   bool engineAppended = false;
   if (IsPresent(sounds.engine)) {
     if (!m_listed.Lists(sounds.engine)) {
-      list.SetValue(kSoundList, SoundListKey(listEnd), sounds.engine);
+      listSound(listEnd, sounds.engine);
       engineAppended = true;
     }
-    WriteSoundDefaults(list, sounds.engine);
+    writeDefaults(sounds.engine);
   }
   if (IsPresent(sounds.afterburner)) {
     if (!m_listed.Lists(sounds.afterburner)) {
@@ -91,9 +99,9 @@ void CSoundListRun::Apply(const AircraftSounds& sounds) {
       // afterburner then takes the next index that holds nothing.
       std::size_t index = engineAppended ? listEnd + 1 : listEnd;
       while (list.GetValue(kSoundList, SoundListKey(index), kAbsent) != kAbsent) ++index;
-      list.SetValue(kSoundList, SoundListKey(index), sounds.afterburner);
+      listSound(index, sounds.afterburner);
     }
-    WriteSoundDefaults(list, sounds.afterburner);
+    writeDefaults(sounds.afterburner);
   }
   if (!list.MayNotReadBack()) return;
   // The next aircraft would load the file as this one's save wrote it: the document becomes what
@@ -115,11 +123,6 @@ void CSoundListRun::Register(const AircraftSounds& sounds) {
   try {
     Apply(sounds);
     m_journal.push_back(sounds);
-    if (m_mode.report != nullptr) {
-      for (const std::string* sound : {&sounds.engine, &sounds.afterburner}) {
-        if (IsPresent(*sound)) m_sounds.push_back(*sound);
-      }
-    }
   } catch (const std::bad_alloc&) {
     // Part-way: the list as the aircraft before left it, made again from the file. Without the
     // memory even for that, the run's registrations since the last save are lost and the file
@@ -157,8 +160,7 @@ bool CSoundListRun::SaveEarly() {
 
 void CSoundListRun::Report() {
   if (m_mode.report == nullptr || m_state != State::kLoaded || !m_document) return;
-  const CSettingsDocument empty;
-  m_mode.report->ListChanged(m_before ? *m_before : empty, *m_document, m_sounds);
+  m_mode.report->ListChanged(*m_document);
 }
 
 void CSoundListRun::ListDeleted() {

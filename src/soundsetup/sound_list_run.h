@@ -90,9 +90,6 @@ class CSoundListRun {
   std::string m_root;
   RunMode m_mode;
   std::optional<std::string> m_restored;
-  // For the report: the list as the run found it, and the present sounds it registered.
-  std::optional<CSettingsDocument> m_before;
-  std::vector<std::string> m_sounds;
   State m_state = State::kNotLoaded;
   // A fresh document for every load: whether a load opened the file shows in its path.
   std::optional<CSettingsDocument> m_document;

@@ -105,6 +105,34 @@ TEST(SoundListRun, RegistersAgainOnAnotherProgramsChange) {
   EXPECT_NE(ReadBytes(dir / "run/flight/soundlist.ini").find("[Listener]"), std::string::npos);
 }
 
+// What the run reports is what its save changed in the list that it saved over: the other
+// program's entries and the player's value that the other program removed are not the run's.
+TEST(SoundListRun, ReportsItsOwnChangesOnAnotherProgramsChange) {
+  TempDir dir;
+  WriteBytes(dir / "flight/soundlist.ini", kStockList);
+  LayOutAircraft(dir.path(), "A", "a_engine.wav", "a_burner.wav");
+  LayOutAircraft(dir.path(), "B", "b_engine.wav", "stock.wav");
+
+  CRunReport report(RootOf(dir.path()));
+  CSoundListRun soundList(RootOf(dir.path()), RunMode{false, &report});
+  ScanAircraftFolders(RootOf(dir.path()), [&](const std::string& folderPath) {
+    RegisterAircraftSounds(folderPath, soundList);
+  });
+  WriteBytes(dir / "flight/soundlist.ini",
+             "[SoundList]\r\nSoundFile001=other.wav\r\nSoundFile002=a_engine.wav\r\n\r\n");
+  EXPECT_EQ(soundList.Finish(), 1);
+  EXPECT_EQ(report.Text(),
+            "added [SoundList] SoundFile003=a_burner.wav\n"
+            "added [SoundList] SoundFile004=b_engine.wav\n"
+            "added [SoundList] SoundFile005=stock.wav\n"
+            "defaults [a_engine.wav]\n"
+            "defaults [a_burner.wav]\n"
+            "defaults [b_engine.wav]\n"
+            "defaults [stock.wav]\n"
+            "summary: 3 entries added, 4 sections given the defaults, 0 values reset, "
+            "0 files created, 0 files deleted\n");
+}
+
 // An aircraft whose registration runs out of memory at any point leaves the list as the aircraft
 // before it left it, and the next aircraft is still registered.
 TEST(SoundListRun, AnAircraftThatRunsOutOfMemoryLeavesTheListAsTheOneBefore) {
