@@ -11,9 +11,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::BackDate;
 using testing_support::ProductPath;
 using testing_support::ReadBytes;
-using testing_support::Snapshot;
+using testing_support::StampedSnapshot;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -53,14 +54,16 @@ Result RunFromCommandLine(const fs::path& root, RunOptions options) {
 
 // A preview changes nothing and reports exactly what a scripted run then does; the player's own
 // value that the run sets back is reported with the old and the new value; a run on the result
-// changes nothing.
+// changes nothing. Changing nothing is more than leaving the bytes: no file or folder is written,
+// replaced by a copy, or created, not even a temporary file removed again.
 TEST(CommandLineRun, APreviewReportsWhatTheScriptedRunThenDoes) {
   TempDir dir;
   LayOut(dir.path());
-  const auto before = Snapshot(dir.path());
+  BackDate(dir.path());
+  const auto before = StampedSnapshot(dir.path());
   const Result preview = RunFromCommandLine(dir.path(), {true, false});
   EXPECT_EQ(preview.exitCode, kExitDone);
-  EXPECT_EQ(Snapshot(dir.path()), before) << "the preview changed the tree";
+  EXPECT_EQ(StampedSnapshot(dir.path()), before) << "the preview wrote in the tree";
   EXPECT_NE(preview.out.find("reset [Engine_F100.wav] MaxDist 3000.00 -> 2000.00\n"),
             std::string::npos)
       << preview.out;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The POSIX program's command line: help and version, usage errors that touch nothing and ask
-# nothing, operands that change nothing, and an installation named with -C from elsewhere.
+# nothing, operands that change nothing, an installation named with -C from elsewhere, and a
+# preview that writes nothing and reports what -y then does.
 source "$(dirname "$0")/lib/common.sh"
 
 version=$(sed -n 's/^project(soundsetup VERSION \([0-9.]*\).*/\1/p' "$SOUNDSETUP_SOURCE/CMakeLists.txt")
@@ -99,5 +100,31 @@ expect_eq "$status" 0 "exit code of a run with --root=LINK"
 expect_eq "$(snapshot "$linked")" "$registered" "files of the installation named through a link"
 expect_eq "$(ls -A "$scratch/tools")" "soundsetup" "files beside the program"
 expect_eq "$(ls -A "$scratch/work")" "" "files in the working folder"
+
+# -n on the sample installation, where a run restores the list from the catalog, creates a
+# settings file and deletes a data file: the report on standard output and nothing written. Every
+# file and folder keeps its inode, time of last writing and size, and none comes or goes (the
+# tree is dated a day back first, so that a write shows on any clock). -y then does what the
+# preview reported, and a preview after it finds nothing left to do.
+sample=$scratch/sample
+cp -r "$SOUNDSETUP_SOURCE/examples/sample-install" "$sample"
+cp "$SOUNDSETUP_EXE" "$sample/soundsetup"
+find "$sample" -exec touch -h -d '1 day ago' {} +
+listing() { (cd "$1" && find . -printf '%i %T@ %s %p\n' | LC_ALL=C sort -k 4); }
+sample_before=$(listing "$sample")
+run "$sample" ./soundsetup -n
+expect_eq "$status" 0 "exit code of -n"
+expect_eq "$(cat "$scratch/err")" "" "standard error of -n"
+expect_eq "$(listing "$sample")" "$sample_before" "inode, time and size of every file after -n"
+preview=$(cat "$scratch/out")
+case "$preview" in
+  "restored flight/SOUNDLIST.INI from flight/flightdata.cat"$'\n'*$'\n'"summary: "*) ;;
+  *) fail "the report of -n: $preview" ;;
+esac
+run "$sample" ./soundsetup -y
+expect_eq "$status" 0 "exit code of -y"
+expect_eq "$(cat "$scratch/out")" "$preview" "what -y reports after -n"
+run "$sample" ./soundsetup --dry-run
+expect_eq "$(cat "$scratch/out")" "no changes" "what --dry-run reports after -y"
 
 finish

@@ -6,6 +6,8 @@
 # ja_JP (932, with a double-byte name whose trail byte is 0x5C) each get an installation of their
 # own; names that no Windows folder can hold (a:b) are left out, as Linux never shows them.
 # The Linux program is SOUNDSETUP_POSIX_EXE, by default the release build beside this one.
+# That the expected sounds were registered is read from the sound list on the disk, on purpose
+# and not from the program's own report: both programs compared here are the product.
 source "$SOUNDSETUP_SOURCE/tests/e2e/lib/common.sh"
 # shellcheck source=lib/wine_gui.sh
 . "$SOUNDSETUP_SOURCE/tests/e2e/lib/wine_gui.sh"

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,5 +46,34 @@ std::set<std::string> FileNames(const std::filesystem::path& folder);
 // "<folder>". Two snapshots compare equal when nothing below the folder changed.
 using Tree = std::map<std::string, std::string>;
 Tree Snapshot(const std::filesystem::path& root);
+
+// What the disk tells of a file or folder beyond its content: which one it is (volume and inode,
+// or file index on Windows; a file replaced by a copy is another one) and when it was last
+// written (nanoseconds on POSIX, 100-nanosecond ticks on Windows). Read by the tests themselves,
+// not through the product's platform layer.
+struct Stamp {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  std::int64_t written = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+// A file's content, or "<folder>", with its stamp.
+struct StampedEntry {
+  std::string content;
+  Stamp stamp;
+  bool operator==(const StampedEntry&) const = default;
+};
+void PrintTo(const StampedEntry& entry, std::ostream* out);
+
+// Snapshot with the stamp of each entry, the folder itself included as ".". Two of them compare
+// equal when nothing below the folder was written, replaced, created or deleted, even a file
+// created and deleted again in between (its folder was written).
+using StampedTree = std::map<std::string, StampedEntry>;
+StampedTree StampedSnapshot(const std::filesystem::path& root);
+
+// Sets the time of last writing of the folder and of every file and folder below it a day back,
+// so that a write during the test shows however coarse the clock of the file system.
+void BackDate(const std::filesystem::path& root);
 
 }  // namespace testing_support
