@@ -98,4 +98,26 @@ TEST(CommandLineRun, AScriptedRunThatCannotSaveTheListExitsWithOne) {
   EXPECT_EQ(ReadBytes(list), original);
 }
 
+// A data file that is the empty list through a hard link: the list's save puts a new file in
+// its place, so the link keeps the old, empty one, which the run then deletes. The preview, which
+// saves nothing, says the same.
+TEST(CommandLineRun, APreviewOfADataFileLinkedToTheListSaysWhatTheRunDoes) {
+  TempDir dir;
+  WriteBytes(dir / "flight/soundlist.ini", "");
+  WriteBytes(dir / "Objects/Aircraft/A/A.ini", "[AircraftData]\r\nAircraftDataFile=a.dat\r\n");
+  WriteBytes(dir / "Objects/Aircraft/A/a.dat", "[Sound]\r\nEngineSoundName=a.wav\r\n");
+  WriteBytes(dir / "Objects/Aircraft/B/B.ini", "[AircraftData]\r\nAircraftDataFile=list.dat\r\n");
+  std::error_code linked;
+  fs::create_hard_link(dir / "flight/soundlist.ini", dir / "Objects/Aircraft/B/list.dat", linked);
+  if (linked) GTEST_SKIP() << "no hard links here: " << linked.message();
+
+  const Result preview = RunFromCommandLine(dir.path(), {true, false});
+  const Result scripted = RunFromCommandLine(dir.path(), {false, true});
+  EXPECT_EQ(preview.out, scripted.out);
+  EXPECT_NE(scripted.out.find("deleted Objects/Aircraft/B/list.dat\n"), std::string::npos)
+      << scripted.out;
+  EXPECT_FALSE(fs::exists(dir / "Objects/Aircraft/B/list.dat"));
+  EXPECT_NE(ReadBytes(dir / "flight/soundlist.ini"), "");
+}
+
 }  // namespace

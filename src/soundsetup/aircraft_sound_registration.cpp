@@ -107,11 +107,14 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   constexpr unsigned kOpenAlone = CFile::modeRead | CFile::shareExclusive;
   CFile dataFile;
   if (!dataFile.Open(dataFilePath, kOpenAlone)) return;
-  const bool dataFileIsList = soundList.IsList(dataFile.GetIdentity());
+  bool dataFileIsList = soundList.IsList(dataFile.GetIdentity());
   if (dataFileIsList) {
     dataFile.Close();
     soundList.SaveEarly();
     if (!dataFile.Open(dataFilePath, kOpenAlone)) return;
+    // The save put a new file in the list's place: a hard link keeps the old one, which is then
+    // the list no more.
+    dataFileIsList = soundList.IsList(dataFile.GetIdentity());
   }
   const std::int64_t length = dataFile.GetLengthWhenOpened();
   if (length < 0) return;
