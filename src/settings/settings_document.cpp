@@ -1,5 +1,8 @@
 #include "settings/settings_document.h"
 
+// The model's records, their storage and their lookups by name; the builder that a reader fills
+// a document through.
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +10,7 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "settings/settings_builder.h"
 #include "settings/settings_storage.h"
 #include "settings/settings_text.h"
 
@@ -260,10 +264,10 @@ CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view n
         // A name read from a file reads back as itself.
         if (!nameIsHeld && !NameReadsBack(name)) m_storage->mayNotReadBack = true;
         m_storage->writtenBound += kWrittenSectionBytes + name.size();
-        SectionNode* node = m_storage->blocks.NewNode(
-            SectionNode{{SettingsSection{m_storage->blocks.Keep(name, nameIsHeld), {}}, nullptr},
-                        nullptr,
-                        nullptr});
+        SectionNode* node = m_storage->blocks.NewNode(SectionNode{
+            {SettingsSection{m_storage->blocks.HeldOrCopied(name, nameIsHeld), {}}, nullptr},
+            nullptr,
+            nullptr});
         m_sections.Append(node);
         return node;
       });
@@ -278,8 +282,9 @@ CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* section,
     // A key read from a file ends at its line's end, so only one handed in may hold an LF.
     if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
     m_storage->writtenBound += kWrittenEntryBytes + key.size();
-    EntryNode* node = m_storage->blocks.NewNode(EntryNode{
-        {SettingsEntry(m_storage->blocks.Keep(key, keyIsHeld).data(), kEmptyText), nullptr}});
+    EntryNode* node = m_storage->blocks.NewNode(
+        EntryNode{{SettingsEntry(m_storage->blocks.HeldOrCopied(key, keyIsHeld).data(), kEmptyText),
+                   nullptr}});
     section->record.entries.Append(node);
     return node;
   };
@@ -321,6 +326,11 @@ void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
   }
 }
 
+void CSettingsDocument::TakeHeldValue(EntryNode& entry, std::string_view value) {
+  // The value's bytes are its own, so a later value that fits may be written over them.
+  entry.record.m_value = value.empty() ? kEmptyText : value.data();
+}
+
 std::string_view CSettingsDocument::GetValue(std::string_view section, std::string_view key,
                                              std::string_view def) const {
   const EntryNode* entry = LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
@@ -333,43 +343,43 @@ void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
   StoreValue(*EntryFor(&node, CutAtNul(key)), CutAtNul(value));
 }
 
-char* CSettingsDocument::NewReadBuffer(std::size_t size) {
+char* SettingsDocumentBuilder::NewBuffer(std::size_t size) {
   // Sounds of the sound list take about this many bytes each, with their entry in the list; a
   // guess at the sections to come spares their index most of its growing. A file far larger than
   // any sound list gets no more room ahead than the largest list needs: it may hold few names.
   constexpr std::size_t kBytesPerSound = 256;
   constexpr std::size_t kMostNamesAhead = 64 * 1024;
   const std::size_t names = std::min(size / kBytesPerSound, kMostNamesAhead);
-  m_storage->sections.Reserve(names);
-  return m_storage->blocks.NewBuffer(size);
+  m_document.m_storage->sections.Reserve(names);
+  return m_document.m_storage->blocks.NewBuffer(size);
 }
 
-char* CSettingsDocument::GrowReadBuffer(char* bytes, std::size_t used, std::size_t size) {
-  return m_storage->blocks.GrowBuffer(bytes, used, size);
+char* SettingsDocumentBuilder::GrowBuffer(char* bytes, std::size_t used, std::size_t size) {
+  return m_document.m_storage->blocks.GrowBuffer(bytes, used, size);
 }
 
-void CSettingsDocument::AppendReadEntries(std::string_view sectionName,
-                                          std::span<const ReadEntry> entries) {
-  SectionNode* const section = SectionFor(sectionName, true);
+void SettingsDocumentBuilder::AppendEntries(std::string_view sectionName,
+                                            std::span<const ReadEntry> entries) {
+  CSettingsDocument::Storage& storage = *m_document.m_storage;
+  CSettingsDocument::SectionNode* const section = m_document.SectionFor(sectionName, true);
   std::size_t written = 0;  // what the entries add to the written form
   for (const ReadEntry& read : entries) {
     const std::string_view key = read.key;
     const std::string_view value = read.value;
-    if (!read.readsBack) m_storage->mayNotReadBack = true;
-    EntryNode* const entry = EntryFor(section, key, true);
+    if (!read.readsBack) storage.mayNotReadBack = true;
+    CSettingsDocument::EntryNode* const entry = m_document.EntryFor(section, key, true);
     const std::size_t stored = entry->record.value().size();
     if (value.size() > stored) written += value.size() - stored;
-    // The value's bytes are its own, so a later value that fits may be written over them.
-    entry->record.m_value = value.empty() ? kEmptyText : value.data();
+    CSettingsDocument::TakeHeldValue(*entry, value);
   }
-  m_storage->writtenBound += written;
+  storage.writtenBound += written;
 }
+
+void SettingsDocumentBuilder::MarkMayNotReadBack() { m_document.m_storage->mayNotReadBack = true; }
 
 bool CSettingsDocument::MayHoldLineFeeds() const { return m_storage->lineFeeds; }
 
 bool CSettingsDocument::MayNotReadBack() const { return m_storage->mayNotReadBack; }
-
-void CSettingsDocument::MarkMayNotReadBack() { m_storage->mayNotReadBack = true; }
 
 std::size_t CSettingsDocument::WrittenSizeBound() const { return m_storage->writtenBound; }
 

@@ -4,19 +4,21 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CFile;
-struct SettingsFileContent;
 struct SettingsFileLoad;
-// A settings file of the game (an aircraft's settings, its data file, the 3D sound list) held in
-// memory: ordered sections of ordered key/value entries, all texts of the system's code page.
+
+// The settings model: a settings file of the game (an aircraft's settings, its data file, the 3D
+// sound list) held in memory as ordered sections of ordered key/value entries, all texts of the
+// system's code page, and the lookups of its records by name. Reading and writing files is the
+// file unit's (settings_file.h), the text's form the reader's and the writer's.
 //
-// Texts handed in end at their first NUL byte. Stored texts are copies owned by the document; each
-// is NUL-terminated, so data() of a stored text is also a C string.
+// Texts handed in end at their first NUL byte. Stored texts are the document's own (copies, or
+// the bytes of a file read in); each is NUL-terminated, so data() of a stored text is also a C
+// string.
 
 // True when two section names or two keys are the same name: equal length and, position by
 // position, the same byte, where ASCII letters match without regard to case and bytes 0x80 and
@@ -122,6 +124,8 @@ class CSettingsDocument {
   CSettingsDocument(const CSettingsDocument&) = delete;
   CSettingsDocument& operator=(const CSettingsDocument&) = delete;
 
+  // Load, Save and SaveAs are defined with the file unit, in settings_file.cpp.
+
   // Reads the settings file at path and adds what it holds, as SetValue would, to what the
   // document holds already. A missing file whose folder exists is created empty. Returns 1 when
   // the file was read to its end; 0 when it could be neither opened nor created (the document
@@ -179,23 +183,11 @@ class CSettingsDocument {
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
 
-  // For a reader of settings files, which stores the texts of a file where they lie instead of
-  // copying them: room for size bytes that the document keeps (and every text in it) until it is
-  // cleared or destroyed, the indexes made ready for the names that so many bytes may hold.
-  char* NewReadBuffer(std::size_t size);
-  // An entry of a file as a reader hands it in: key and value lie NUL-terminated in a read buffer
-  // of the document, hold no NUL and no LF, and are used by no other entry. readsBack is false
-  // when the value would not read back as itself from the written form.
-  struct ReadEntry {
-    std::string_view key;
-    std::string_view value;
-    bool readsBack;
-  };
-  // SetValue for each of entries in turn, under sectionName (a text in a read buffer, cut at its
-  // NUL), without copying the texts.
-  void AppendReadEntries(std::string_view sectionName, std::span<const ReadEntry> entries);
-
  private:
+  // A reader fills the document through the builder, which stores the texts of a file where
+  // they lie.
+  friend class SettingsDocumentBuilder;
+
   struct SectionNode;
   struct EntryNode;
   struct Storage;
@@ -207,15 +199,8 @@ class CSettingsDocument {
   SectionNode* SectionFor(std::string_view name, bool nameIsHeld = false);
   EntryNode* EntryFor(SectionNode* section, std::string_view key, bool keyIsHeld = false);
   void StoreValue(EntryNode& entry, std::string_view value);
-  // Load once the file is open; read gets what it took of the file.
-  int LoadOpenFile(CFile& file, SettingsFileContent& read);
-
-  // REQUIRES: bytes is the room that NewReadBuffer gave last, no text lies in it yet, and used is
-  // at most its size and at most size. Room for size bytes that begins with the first used bytes
-  // of bytes and takes its place: the old room is given up.
-  char* GrowReadBuffer(char* bytes, std::size_t used, std::size_t size);
-  // A text stored may not read back as itself.
-  void MarkMayNotReadBack();
+  // Stores value, a text that the document holds and no other entry uses, without copying it.
+  static void TakeHeldValue(EntryNode& entry, std::string_view value);
 
   SettingsSectionList m_sections;
   std::string m_path;

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-// Where a settings document keeps what it holds: its texts and records in a few large blocks,
+// Where a settings document holds what it stores: its texts and records in a few large blocks,
 // and the indexes that find its records by name.
 namespace settings_storage {
 
@@ -35,7 +35,7 @@ class Blocks {
   char* GrowBuffer(char* buffer, std::size_t used, std::size_t size);
 
   // text itself when held (it lies in these blocks already), or else a copy.
-  std::string_view Keep(std::string_view text, bool held) {
+  std::string_view HeldOrCopied(std::string_view text, bool held) {
     if (!held) return CopyText(text);
     return text.empty() ? std::string_view(kEmptyText) : text;
   }
