@@ -24,8 +24,9 @@ class SettingsDocumentBuilder {
   char* GrowBuffer(char* bytes, std::size_t used, std::size_t size);
 
   // An entry of a file as a reader hands it in: key and value lie NUL-terminated in a buffer from
-  // NewBuffer, hold no NUL and no LF, and are used by no other entry. readsBack is false when the
-  // value would not read back as itself from the written form.
+  // NewBuffer, the value right after the key's NUL; they hold no NUL and no LF, and are used by no
+  // other entry. readsBack is false when the value would not read back as itself from the written
+  // form.
   struct ReadEntry {
     std::string_view key;
     std::string_view value;

@@ -212,9 +212,15 @@ int ReadSettingsBuffer(char* bytes, std::size_t size, SettingsDocumentBuilder& b
     } else {
       value = Trim(rest);
     }
-    // The bytes after the key and after the value are read by now (an '=', a blank, a line end).
-    const_cast<char*>(key.data())[key.size()] = '\0';
-    const_cast<char*>(value.data())[value.size()] = '\0';
+    // An entry's text is its key, a NUL, its value and a NUL. The bytes from the end of the key
+    // to the end of the value are read by now (an '=', blanks, the value, a line end), and the
+    // value begins after the '=', so it moves towards the key when blanks lie between them.
+    char* const keyEnd = const_cast<char*>(key.data()) + key.size();
+    *keyEnd = '\0';
+    char* const valueAt = keyEnd + 1;
+    if (value.data() != valueAt) std::memmove(valueAt, value.data(), value.size());
+    valueAt[value.size()] = '\0';
+    value = std::string_view(valueAt, value.size());
 
     batch[batched++] = {key, value, readsBack};
     if (batched == kBatch) {
