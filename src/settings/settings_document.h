@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CFile;
@@ -34,6 +35,11 @@ class SettingsEntry {
   std::string_view key() const { return m_text; }  // as first stored: case kept, possibly empty
   std::string_view value() const {                 // possibly empty
     return m_text + std::char_traits<char>::length(m_text) + 1;
+  }
+  // key() and value() at once, for one who reads both: the end of the key is found once.
+  std::pair<std::string_view, std::string_view> texts() const {
+    const std::string_view key = m_text;
+    return {key, key.data() + key.size() + 1};
   }
 
  private:
