@@ -427,8 +427,10 @@ void CSettingsDocument::StoreValue(SettingsEntry& entry, std::string_view value)
 
 std::string_view CSettingsDocument::GetValue(std::string_view section, std::string_view key,
                                              std::string_view def) const {
-  const SettingsEntry* entry = LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
-  return entry != nullptr ? entry->value() : CutAtNul(def);
+  key = CutAtNul(key);
+  const SettingsEntry* entry = LookUpEntry(LookUpSection(CutAtNul(section)), key);
+  // A matching key is of the same length, so the value begins right after it and its NUL.
+  return entry != nullptr ? std::string_view(entry->m_text + key.size() + 1) : CutAtNul(def);
 }
 
 void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
