@@ -1,17 +1,21 @@
 #include "settings/settings_document.h"
 
+// The model's records, their storage and their lookups by name; the builder that a reader fills
+// a document through.
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <utility>
 
 #include "platform/code_page.h"
+#include "settings/settings_builder.h"
 #include "settings/settings_storage.h"
 #include "settings/settings_text.h"
 
 using platform::CharacterLength;
-using settings_storage::kEmptyText;
 using settings_text::CutAtNul;
 using settings_text::FoldAscii;
 
@@ -166,26 +170,37 @@ constexpr std::size_t kScannedSectionSize = 16;
 constexpr std::size_t kWrittenSectionBytes = 6;
 constexpr std::size_t kWrittenEntryBytes = 4;
 
-struct CSettingsDocument::EntryNode : SettingsEntryList::Node {};
+// The most records that a list holds: each has a number of 32 bits, and none is the index's mark
+// of no record.
+constexpr std::uint32_t kMostRecords = settings_storage::NameIndex::kNone;
 
-struct CSettingsDocument::SectionNode : SettingsSectionList::Node {
-  // Once the section outgrows scanning, the index of its keys by their case-folded hash; else
-  // nullptr.
-  settings_storage::NameIndex<EntryNode>* keys;
-  // The entry that a lookup found last. Lookups often go through a section in order (the
-  // registration reads the sound list entry by entry), so the entry after it is tried first.
-  mutable const EntryNode* lastFound;
+// The text of an entry whose key and value are both empty.
+constexpr char kEmptyEntry[2] = {'\0', '\0'};
+
+// What a section has beyond its record once it outgrows it: the table of its chunks of entries
+// and, once it outgrows scanning, the index of its keys by their numbers.
+struct CSettingsDocument::SectionExtras : SettingsEntryList::Chunks {
+  std::vector<SettingsEntry*> chunks;
+  settings_storage::NameIndex keys;
+  bool indexed = false;
 };
 
 // Everything the document holds but its path: its texts and records in its blocks, the files
 // read in, and the indexes.
 struct CSettingsDocument::Storage {
-  settings_storage::NameIndex<SectionNode> sections;
-  // The key indexes of the long sections; a deque keeps each in its place.
-  std::deque<settings_storage::NameIndex<EntryNode>> keyIndexes;
+  settings_storage::NameIndex sections;
+  // The table of chunks of pointers to the sections, which the section list reads.
+  std::vector<SettingsSection**> sectionChunks;
+  // The extras of the sections that outgrew their records; a deque keeps each in its place.
+  std::deque<SectionExtras> extras;
   // The section found last. Entries come in runs of one section, so this spares most section
   // lookups a hash; any section found stays the first match, since no two sections match.
-  SectionNode* lastSection = nullptr;
+  SettingsSection* lastSection = nullptr;
+  // The entry that a lookup found last, by its section and number. Lookups often go through a
+  // section in order (the registration reads the sound list entry by entry, and sets a sound's
+  // parameters one after the other), so the entry after it is tried first.
+  const SettingsSection* lastEntrySection = nullptr;
+  std::uint32_t lastEntry = 0;
   // Set when a text that may not read back as itself is stored, or a section without entries made.
   bool mayNotReadBack = false;
   // Set when a text holding an LF is stored; the writer then has to look for LFs in every text.
@@ -197,12 +212,30 @@ struct CSettingsDocument::Storage {
 
   void Release() {
     sections.Clear();
-    std::deque<settings_storage::NameIndex<EntryNode>>().swap(keyIndexes);
+    std::vector<SettingsSection**>().swap(sectionChunks);
+    std::deque<SectionExtras>().swap(extras);
     lastSection = nullptr;
+    lastEntrySection = nullptr;
+    lastEntry = 0;
     mayNotReadBack = false;
     lineFeeds = false;
     writtenBound = 0;
     blocks.Release();
+  }
+
+  bool Indexed(const SettingsEntryList& entries) const {
+    return entries.m_chunks != nullptr &&
+           static_cast<const SectionExtras*>(entries.m_chunks)->indexed;
+  }
+
+  // The text of a new entry: key, a NUL, value and a NUL, copied.
+  const char* NewEntryText(std::string_view key, std::string_view value) {
+    if (key.empty() && value.empty()) return kEmptyEntry;
+    char* const text = blocks.AllocateText(key.size() + 1 + value.size());
+    if (!key.empty()) std::memcpy(text, key.data(), key.size());
+    text[key.size()] = '\0';
+    if (!value.empty()) std::memcpy(text + key.size() + 1, value.data(), value.size());
+    return text;
   }
 };
 
@@ -210,166 +243,260 @@ CSettingsDocument::CSettingsDocument() : m_storage(std::make_unique<Storage>()) 
 
 CSettingsDocument::~CSettingsDocument() = default;
 
-CSettingsDocument::SectionNode* CSettingsDocument::LookUpSection(std::string_view name) const {
-  SectionNode* last = m_storage->lastSection;
-  if (last != nullptr && settings_text::SameBytes(last->record.name, name)) return last;
-  SectionNode* found = m_storage->sections.Find(HashName(name, 0), [name](const SectionNode& node) {
-    return SettingsNamesMatch(node.record.name, name);
-  });
-  if (found != nullptr) m_storage->lastSection = found;
-  return found;
+SettingsSection* CSettingsDocument::LookUpSection(std::string_view name) const {
+  SettingsSection* last = m_storage->lastSection;
+  if (last != nullptr && settings_text::SameBytes(last->name, name)) return last;
+  const std::uint32_t found =
+      m_storage->sections.Find(HashName(name, 0), [this, name](std::uint32_t number) {
+        return SettingsNamesMatch(m_sections.At(number).name, name);
+      });
+  if (found == settings_storage::NameIndex::kNone) return nullptr;
+  SettingsSection* section = const_cast<SettingsSection*>(&m_sections.At(found));
+  m_storage->lastSection = section;
+  return section;
 }
 
-CSettingsDocument::EntryNode* CSettingsDocument::LookUpEntry(const SectionNode* section,
-                                                             std::string_view key) const {
+SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
+                                              std::string_view key) const {
   if (section == nullptr) return nullptr;
-  if (section->lastFound != nullptr) {
+  Storage& storage = *m_storage;
+  const SettingsEntryList& entries = section->entries;
+  if (storage.lastEntrySection == section) {
     // No two keys of a section match, so a match is the one the search would find.
-    auto* following = static_cast<EntryNode*>(section->lastFound->next);
-    if (following != nullptr && SettingsNamesMatch(following->record.key(), key)) {
-      section->lastFound = following;
-      return following;
+    const std::uint32_t following = storage.lastEntry + 1;
+    if (following < entries.m_size && SettingsNamesMatch(entries.At(following).key(), key)) {
+      storage.lastEntry = following;
+      return const_cast<SettingsEntry*>(&entries.At(following));
     }
   }
-  EntryNode* found = nullptr;
-  if (section->keys == nullptr) {
-    for (auto* node = section->record.entries.m_first; node != nullptr; node = node->next) {
-      if (SettingsNamesMatch(node->record.key(), key)) {
-        found = static_cast<EntryNode*>(node);
+  std::uint32_t found = settings_storage::NameIndex::kNone;
+  if (!storage.Indexed(entries)) {
+    for (std::uint32_t number = 0; number < entries.m_size; ++number) {
+      if (SettingsNamesMatch(entries.At(number).key(), key)) {
+        found = number;
         break;
       }
     }
   } else {
-    found = section->keys->Find(HashName(key, 0), [key](const EntryNode& node) {
-      return SettingsNamesMatch(node.record.key(), key);
-    });
+    found = static_cast<const SectionExtras*>(entries.m_chunks)
+                ->keys.Find(HashName(key, 0), [&entries, key](std::uint32_t number) {
+                  return SettingsNamesMatch(entries.At(number).key(), key);
+                });
   }
-  if (found != nullptr) section->lastFound = found;
-  return found;
+  if (found == settings_storage::NameIndex::kNone) return nullptr;
+  storage.lastEntrySection = section;
+  storage.lastEntry = found;
+  return const_cast<SettingsEntry*>(&entries.At(found));
 }
 
-CSettingsDocument::SectionNode* CSettingsDocument::SectionFor(std::string_view name,
-                                                              bool nameIsHeld) {
-  SectionNode* last = m_storage->lastSection;
-  if (last != nullptr && settings_text::SameBytes(last->record.name, name)) return last;
-  SectionNode* made = m_storage->sections.FindOrInsert(
+SettingsSection* CSettingsDocument::SectionFor(std::string_view name, bool nameIsHeld,
+                                               std::uint32_t runCapacity) {
+  Storage& storage = *m_storage;
+  SettingsSection* last = storage.lastSection;
+  if (last != nullptr && settings_text::SameBytes(last->name, name)) return last;
+  const std::uint32_t number = storage.sections.FindOrInsert(
       HashName(name, 0),
-      [name](const SectionNode& node) { return SettingsNamesMatch(node.record.name, name); },
-      [this, name, nameIsHeld] {
-        if (HoldsLineFeed(name)) m_storage->lineFeeds = true;  // a header may run over lines
+      [this, name](std::uint32_t candidate) {
+        return SettingsNamesMatch(m_sections.At(candidate).name, name);
+      },
+      [this, &storage, name, nameIsHeld, runCapacity] {
+        const std::uint32_t made = m_sections.m_size;
+        if (made == kMostRecords) throw std::bad_alloc();
+        if (made % SettingsSectionList::kChunkSize == 0) {
+          storage.sectionChunks.push_back(static_cast<SettingsSection**>(
+              storage.blocks.Allocate(SettingsSectionList::kChunkSize * sizeof(SettingsSection*),
+                                      alignof(SettingsSection*))));
+          m_sections.m_table = storage.sectionChunks.data();
+        }
+        const std::string_view stored = storage.blocks.HeldOrCopied(name, nameIsHeld);
+        // The record, with room after it for its first entries.
+        void* const place = storage.blocks.Allocate(
+            sizeof(SettingsSection) + std::size_t{runCapacity} * sizeof(SettingsEntry),
+            alignof(SettingsSection));
+        auto* const section = new (place) SettingsSection{stored, SettingsEntryList(runCapacity)};
+        storage.sectionChunks.back()[made % SettingsSectionList::kChunkSize] = section;
+        ++m_sections.m_size;
+        if (HoldsLineFeed(name)) storage.lineFeeds = true;  // a header may run over lines
         // A name read from a file reads back as itself.
-        if (!nameIsHeld && !NameReadsBack(name)) m_storage->mayNotReadBack = true;
-        m_storage->writtenBound += kWrittenSectionBytes + name.size();
-        SectionNode* node = m_storage->blocks.NewNode(
-            SectionNode{{SettingsSection{m_storage->blocks.Keep(name, nameIsHeld), {}}, nullptr},
-                        nullptr,
-                        nullptr});
-        m_sections.Append(node);
-        return node;
+        if (!nameIsHeld && !NameReadsBack(name)) storage.mayNotReadBack = true;
+        storage.writtenBound += kWrittenSectionBytes + name.size();
+        return made;
       });
-  m_storage->lastSection = made;
-  return made;
+  SettingsSection* section = const_cast<SettingsSection*>(&m_sections.At(number));
+  storage.lastSection = section;
+  return section;
 }
 
-CSettingsDocument::EntryNode* CSettingsDocument::EntryFor(SectionNode* section,
-                                                          std::string_view key, bool keyIsHeld) {
-  auto make = [this, section, key, keyIsHeld] {
+CSettingsDocument::SectionExtras& CSettingsDocument::ExtrasOf(SettingsEntryList& entries) {
+  if (entries.m_chunks == nullptr) entries.m_chunks = &m_storage->extras.emplace_back();
+  return static_cast<SectionExtras&>(*entries.m_chunks);
+}
+
+SettingsEntry* CSettingsDocument::Append(SettingsEntryList& entries, const char* text) {
+  const std::uint32_t number = entries.m_size;
+  if (number == kMostRecords) throw std::bad_alloc();
+  std::byte* place;
+  if (number < entries.m_runCapacity) {
+    place = static_cast<std::byte*>(entries.Run()) + std::size_t{number} * sizeof(SettingsEntry);
+  } else {
+    SectionExtras& extras = ExtrasOf(entries);
+    const std::uint32_t beyond = number - entries.m_runCapacity;
+    if (beyond % SettingsEntryList::kChunkSize == 0) {
+      extras.chunks.push_back(static_cast<SettingsEntry*>(m_storage->blocks.Allocate(
+          SettingsEntryList::kChunkSize * sizeof(SettingsEntry), alignof(SettingsEntry))));
+      extras.table = extras.chunks.data();
+    }
+    place = reinterpret_cast<std::byte*>(extras.chunks.back()) +
+            std::size_t{beyond % SettingsEntryList::kChunkSize} * sizeof(SettingsEntry);
+  }
+  SettingsEntry* const entry = new (place) SettingsEntry(text);
+  ++entries.m_size;
+  return entry;
+}
+
+void CSettingsDocument::IndexKeys(SettingsSection& section) {
+  SettingsEntryList& entries = section.entries;
+  SectionExtras& extras = ExtrasOf(entries);
+  extras.keys.Reserve(entries.m_size + 1);
+  for (std::uint32_t number = 0; number < entries.m_size; ++number) {
+    extras.keys.FindOrInsert(
+        HashName(entries.At(number).key(), 0), [](std::uint32_t) { return false; },
+        [number] { return number; });
+  }
+  extras.indexed = true;
+}
+
+template <typename MakeText>
+SettingsEntry* CSettingsDocument::EntryFor(SettingsSection* section, std::string_view key,
+                                           bool keyIsHeld, MakeText makeText, bool& made) {
+  made = false;
+  SettingsEntryList& entries = section->entries;
+  auto make = [this, &entries, key, keyIsHeld, &makeText, &made] {
+    SettingsEntry* const entry = Append(entries, makeText());
+    made = true;
     if (!keyIsHeld && !KeyReadsBack(key)) m_storage->mayNotReadBack = true;
     // A key read from a file ends at its line's end, so only one handed in may hold an LF.
     if (!keyIsHeld && HoldsLineFeed(key)) m_storage->lineFeeds = true;
     m_storage->writtenBound += kWrittenEntryBytes + key.size();
-    EntryNode* node = m_storage->blocks.NewNode(EntryNode{
-        {SettingsEntry(m_storage->blocks.Keep(key, keyIsHeld).data(), kEmptyText), nullptr}});
-    section->record.entries.Append(node);
-    return node;
+    return entry;
   };
-  if (section->keys == nullptr) {
-    if (EntryNode* found = LookUpEntry(section, key)) return found;
-    if (section->record.entries.size() < kScannedSectionSize) return make();
+  if (!m_storage->Indexed(entries)) {
+    if (SettingsEntry* found = LookUpEntry(section, key)) return found;
+    if (entries.m_size < kScannedSectionSize) return make();
     // The section outgrows scanning: from now on its keys are found through an index of its own.
-    section->keys = &m_storage->keyIndexes.emplace_back();
-    for (auto* node = section->record.entries.m_first; node != nullptr; node = node->next) {
-      auto* entry = static_cast<EntryNode*>(node);
-      section->keys->FindOrInsert(
-          HashName(entry->record.key(), 0), [](const EntryNode&) { return false; },
-          [entry] { return entry; });
-    }
+    IndexKeys(*section);
   }
-  return section->keys->FindOrInsert(
-      HashName(key, 0),
-      [key](const EntryNode& node) { return SettingsNamesMatch(node.record.key(), key); }, make);
+  const std::uint32_t number =
+      static_cast<SectionExtras*>(entries.m_chunks)
+          ->keys.FindOrInsert(
+              HashName(key, 0),
+              [&entries, key](std::uint32_t candidate) {
+                return SettingsNamesMatch(entries.At(candidate).key(), key);
+              },
+              [&entries, &make] {
+                make();
+                return entries.m_size - 1;
+              });
+  return const_cast<SettingsEntry*>(&entries.At(number));
 }
 
-void CSettingsDocument::StoreValue(EntryNode& entry, std::string_view value) {
-  // Setting the value that an entry holds changes nothing (a sound's defaults, set again for every
-  // aircraft that uses it, mostly are).
-  const std::string_view stored = entry.record.value();
-  if (settings_text::SameBytes(value, stored)) return;
+void CSettingsDocument::NoteValue(std::string_view value, std::size_t replaced) {
   if (!ValueReadsBack(value)) m_storage->mayNotReadBack = true;
   if (HoldsLineFeed(value)) m_storage->lineFeeds = true;
-  if (value.size() > stored.size()) m_storage->writtenBound += value.size() - stored.size();
-  if (value.empty()) {
-    entry.record.m_value = kEmptyText;
-  } else if (value.size() <= stored.size()) {
-    // The stored value's bytes are the document's own (an empty one has none), so one that fits
-    // is written over them; it may be a part of the value it replaces.
+  if (value.size() > replaced) m_storage->writtenBound += value.size() - replaced;
+}
+
+void CSettingsDocument::StoreValue(SettingsEntry& entry, std::string_view value) {
+  // Setting the value that an entry holds changes nothing (a sound's defaults, set again for every
+  // aircraft that uses it, mostly are).
+  const std::string_view stored = entry.value();
+  if (settings_text::SameBytes(value, stored)) return;
+  NoteValue(value, stored.size());
+  if (value.size() <= stored.size()) {
+    // The stored value's bytes are the document's own (an empty one, which has none, is never
+    // longer than the value), so one that fits is written over them; it may be a part of the value
+    // it replaces.
     char* storage = const_cast<char*>(stored.data());
     std::memmove(storage, value.data(), value.size());
     storage[value.size()] = '\0';
   } else {
-    entry.record.m_value = m_storage->blocks.CopyText(value).data();
+    // A fresh text of the key as stored and the value; the old one stays as it was.
+    entry.m_text = m_storage->NewEntryText(entry.key(), value);
   }
 }
 
 std::string_view CSettingsDocument::GetValue(std::string_view section, std::string_view key,
                                              std::string_view def) const {
-  const EntryNode* entry = LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
-  return entry != nullptr ? entry->record.value() : CutAtNul(def);
+  key = CutAtNul(key);
+  const SettingsEntry* entry = LookUpEntry(LookUpSection(CutAtNul(section)), key);
+  // A matching key is of the same length, so the value begins right after it and its NUL.
+  return entry != nullptr ? std::string_view(entry->m_text + key.size() + 1) : CutAtNul(def);
 }
 
 void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
                                  std::string_view value) {
-  SectionNode& node = *SectionFor(CutAtNul(section));
-  StoreValue(*EntryFor(&node, CutAtNul(key)), CutAtNul(value));
+  SettingsSection& node = *SectionFor(CutAtNul(section));
+  key = CutAtNul(key);
+  value = CutAtNul(value);
+  bool made;
+  SettingsEntry& entry = *EntryFor(
+      &node, key, false, [this, key, value] { return m_storage->NewEntryText(key, value); }, made);
+  if (!made) {
+    StoreValue(entry, value);
+  } else if (!value.empty()) {
+    NoteValue(value, 0);
+  }
 }
 
-char* CSettingsDocument::NewReadBuffer(std::size_t size) {
+char* SettingsDocumentBuilder::NewBuffer(std::size_t size) {
   // Sounds of the sound list take about this many bytes each, with their entry in the list; a
   // guess at the sections to come spares their index most of its growing. A file far larger than
   // any sound list gets no more room ahead than the largest list needs: it may hold few names.
   constexpr std::size_t kBytesPerSound = 256;
   constexpr std::size_t kMostNamesAhead = 64 * 1024;
   const std::size_t names = std::min(size / kBytesPerSound, kMostNamesAhead);
-  m_storage->sections.Reserve(names);
-  return m_storage->blocks.NewBuffer(size);
+  m_document.m_storage->sections.Reserve(names);
+  return m_document.m_storage->blocks.NewBuffer(size);
 }
 
-char* CSettingsDocument::GrowReadBuffer(char* bytes, std::size_t used, std::size_t size) {
-  return m_storage->blocks.GrowBuffer(bytes, used, size);
+char* SettingsDocumentBuilder::GrowBuffer(char* bytes, std::size_t used, std::size_t size) {
+  return m_document.m_storage->blocks.GrowBuffer(bytes, used, size);
 }
 
-void CSettingsDocument::AppendReadEntries(std::string_view sectionName,
-                                          std::span<const ReadEntry> entries) {
-  SectionNode* const section = SectionFor(sectionName, true);
+void SettingsDocumentBuilder::AppendEntries(std::string_view sectionName,
+                                            std::span<const ReadEntry> entries) {
+  CSettingsDocument::Storage& storage = *m_document.m_storage;
+  // A new section has room in its record for the entries of its first lines.
+  SettingsSection* const section =
+      m_document.SectionFor(sectionName, true, static_cast<std::uint32_t>(entries.size()));
   std::size_t written = 0;  // what the entries add to the written form
   for (const ReadEntry& read : entries) {
     const std::string_view key = read.key;
     const std::string_view value = read.value;
-    if (!read.readsBack) m_storage->mayNotReadBack = true;
-    EntryNode* const entry = EntryFor(section, key, true);
-    const std::size_t stored = entry->record.value().size();
-    if (value.size() > stored) written += value.size() - stored;
-    // The value's bytes are its own, so a later value that fits may be written over them.
-    entry->record.m_value = value.empty() ? kEmptyText : value.data();
+    if (!read.readsBack) storage.mayNotReadBack = true;
+    bool made;
+    SettingsEntry* const entry = m_document.EntryFor(
+        section, key, true, [key] { return key.data(); }, made);
+    if (made) {
+      written += value.size();
+      continue;
+    }
+    const std::string_view stored = entry->key();
+    if (value.size() > entry->value().size()) written += value.size() - entry->value().size();
+    // The entry takes the text just read, the value's bytes its own (so that a later value that
+    // fits may be written over them), with the key as first stored written over the key read: the
+    // two match, so they are of one length.
+    std::memcpy(const_cast<char*>(key.data()), stored.data(), stored.size());
+    entry->m_text = key.data();
   }
-  m_storage->writtenBound += written;
+  storage.writtenBound += written;
 }
+
+void SettingsDocumentBuilder::MarkMayNotReadBack() { m_document.m_storage->mayNotReadBack = true; }
 
 bool CSettingsDocument::MayHoldLineFeeds() const { return m_storage->lineFeeds; }
 
 bool CSettingsDocument::MayNotReadBack() const { return m_storage->mayNotReadBack; }
-
-void CSettingsDocument::MarkMayNotReadBack() { m_storage->mayNotReadBack = true; }
 
 std::size_t CSettingsDocument::WrittenSizeBound() const { return m_storage->writtenBound; }
 
@@ -384,18 +511,16 @@ const SettingsEntryList* CSettingsDocument::FindSection(std::string_view section
 }
 
 const SettingsSection* CSettingsDocument::FindSectionRecord(std::string_view section) const {
-  const SectionNode* node = LookUpSection(CutAtNul(section));
-  return node != nullptr ? &node->record : nullptr;
+  return LookUpSection(CutAtNul(section));
 }
 
 const SettingsEntry* CSettingsDocument::FindEntry(std::string_view section,
                                                   std::string_view key) const {
-  const EntryNode* node = LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
-  return node != nullptr ? &node->record : nullptr;
+  return LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
 }
 
 const SettingsEntryList& CSettingsDocument::FindOrCreateSection(std::string_view section) {
-  const SettingsEntryList& entries = SectionFor(CutAtNul(section))->record.entries;
+  const SettingsEntryList& entries = SectionFor(CutAtNul(section))->entries;
   // Written, a section without entries is a header alone, which makes no section when read.
   if (entries.empty()) m_storage->mayNotReadBack = true;
   return entries;
@@ -403,5 +528,9 @@ const SettingsEntryList& CSettingsDocument::FindOrCreateSection(std::string_view
 
 const SettingsEntry& CSettingsDocument::FindOrCreateEntry(std::string_view section,
                                                           std::string_view key) {
-  return EntryFor(SectionFor(CutAtNul(section)), CutAtNul(key))->record;
+  key = CutAtNul(key);
+  bool made;
+  return *EntryFor(
+      SectionFor(CutAtNul(section)), key, false,
+      [this, key] { return m_storage->NewEntryText(key, {}); }, made);
 }

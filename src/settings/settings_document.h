@@ -4,19 +4,23 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <span>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CFile;
-struct SettingsFileContent;
 struct SettingsFileLoad;
-// A settings file of the game (an aircraft's settings, its data file, the 3D sound list) held in
-// memory: ordered sections of ordered key/value entries, all texts of the system's code page.
+
+// The settings model: a settings file of the game (an aircraft's settings, its data file, the 3D
+// sound list) held in memory as ordered sections of ordered key/value entries, all texts of the
+// system's code page, and the lookups of its records by name. Reading and writing files is the
+// file unit's (settings_file.h), the text's form the reader's and the writer's.
 //
-// Texts handed in end at their first NUL byte. Stored texts are copies owned by the document; each
-// is NUL-terminated, so data() of a stored text is also a C string.
+// Texts handed in end at their first NUL byte. Stored texts are the document's own (copies, or
+// the bytes of a file read in); each is NUL-terminated, so data() of a stored text is also a C
+// string.
 
 // True when two section names or two keys are the same name: equal length and, position by
 // position, the same byte, where ASCII letters match without regard to case and bytes 0x80 and
@@ -24,93 +28,142 @@ struct SettingsFileLoad;
 // one character, compared after the code page's case mapping.
 bool SettingsNamesMatch(std::string_view a, std::string_view b);
 
-// A list of records owned by a document, in order of creation. Only the document adds to it;
-// everyone else reads. A record's address never changes while the document holds it.
-template <typename Record>
-class SettingsList {
+// A key and its value. The record holds where the two texts lie and nothing more (a sound list
+// holds millions of entries): the key, its NUL, then the value and its NUL.
+class SettingsEntry {
  public:
-  struct Node {
-    Record record;
-    Node* next;
-  };
+  std::string_view key() const { return m_text; }  // as first stored: case kept, possibly empty
+  std::string_view value() const {                 // possibly empty
+    return m_text + std::char_traits<char>::length(m_text) + 1;
+  }
+  // key() and value() at once, for one who reads both: the end of the key is found once.
+  std::pair<std::string_view, std::string_view> texts() const {
+    const std::string_view key = m_text;
+    return {key, key.data() + key.size() + 1};
+  }
 
-  class const_iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Record;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const Record*;
-    using reference = const Record&;
+ private:
+  friend class CSettingsDocument;
+  friend class SettingsDocumentBuilder;
+  explicit SettingsEntry(const char* text) : m_text(text) {}
 
-    const_iterator() = default;
-    explicit const_iterator(const Node* node) : m_node(node) {}
-    reference operator*() const { return m_node->record; }
-    pointer operator->() const { return &m_node->record; }
-    const_iterator& operator++() {
-      m_node = m_node->next;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator before = *this;
-      m_node = m_node->next;
-      return before;
-    }
-    bool operator==(const const_iterator& other) const = default;
+  const char* m_text;
+};
 
-   private:
-    const Node* m_node = nullptr;
-  };
+// The iterator of a list of records owned by a document: the list and a record's number in it.
+// Records are added only at the end, so an iterator stays valid while the document grows.
+template <typename List, typename Record>
+class SettingsListIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = Record;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Record*;
+  using reference = const Record&;
 
-  const_iterator begin() const { return const_iterator(m_first); }
-  const_iterator end() const { return const_iterator(); }
+  SettingsListIterator() = default;
+  SettingsListIterator(const List* list, std::uint32_t number) : m_list(list), m_number(number) {}
+  reference operator*() const { return m_list->At(m_number); }
+  pointer operator->() const { return &m_list->At(m_number); }
+  SettingsListIterator& operator++() {
+    ++m_number;
+    return *this;
+  }
+  SettingsListIterator operator++(int) {
+    SettingsListIterator before = *this;
+    ++m_number;
+    return before;
+  }
+  bool operator==(const SettingsListIterator& other) const = default;
+
+ private:
+  const List* m_list = nullptr;
+  std::uint32_t m_number = 0;
+};
+
+// The entries of a section, in order of creation. Only the document adds to them; everyone else
+// reads. An entry's address never changes while the document holds it.
+//
+// The first entries lie right after the list, in the record of their section (a section read from
+// a file has room there for the entries of its first lines); those after them lie in chunks of
+// kChunkSize entries.
+class SettingsEntryList {
+ public:
+  using const_iterator = SettingsListIterator<SettingsEntryList, SettingsEntry>;
+
+  SettingsEntryList(const SettingsEntryList&) = delete;
+  SettingsEntryList& operator=(const SettingsEntryList&) = delete;
+
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, m_size); }
   std::size_t size() const { return m_size; }
   bool empty() const { return m_size == 0; }
   // REQUIRES: the list is not empty.
-  const Record& front() const { return m_first->record; }
-  const Record& back() const { return m_last->record; }
+  const SettingsEntry& front() const { return At(0); }
+  const SettingsEntry& back() const { return At(m_size - 1); }
 
  private:
   friend class CSettingsDocument;
+  friend const_iterator;
 
-  void Append(Node* node) {
-    node->next = nullptr;
-    if (m_last == nullptr) {
-      m_first = node;
-    } else {
-      m_last->next = node;
-    }
-    m_last = node;
-    ++m_size;
+  static constexpr std::uint32_t kChunkSize = 16;
+
+  // Where the chunks lie: the document keeps table up to date as it adds chunks.
+  struct Chunks {
+    SettingsEntry* const* table = nullptr;
+  };
+
+  explicit SettingsEntryList(std::uint32_t runCapacity) : m_runCapacity(runCapacity) {}
+
+  // The room of the first entries, right after the list.
+  void* Run() const { return const_cast<SettingsEntryList*>(this) + 1; }
+  // REQUIRES: number is below size().
+  const SettingsEntry& At(std::uint32_t number) const {
+    if (number < m_runCapacity)
+      return std::launder(static_cast<const SettingsEntry*>(Run()))[number];
+    const std::uint32_t beyond = number - m_runCapacity;
+    return m_chunks->table[beyond / kChunkSize][beyond % kChunkSize];
   }
 
-  Node* m_first = nullptr;
-  Node* m_last = nullptr;
-  std::size_t m_size = 0;
+  Chunks* m_chunks = nullptr;  // none while every entry fits the room after the list
+  std::uint32_t m_size = 0;
+  std::uint32_t m_runCapacity;  // how many entries the room after the list holds
 };
-
-// A key and its value. The record holds where the two texts begin and nothing more (a sound list
-// holds millions of entries); each text ends at its NUL.
-class SettingsEntry {
- public:
-  std::string_view key() const { return m_key; }      // as first stored: case kept, possibly empty
-  std::string_view value() const { return m_value; }  // possibly empty
-
- private:
-  friend class CSettingsDocument;
-  SettingsEntry(const char* key, const char* value) : m_key(key), m_value(value) {}
-
-  const char* m_key;
-  const char* m_value;
-};
-
-using SettingsEntryList = SettingsList<SettingsEntry>;
 
 struct SettingsSection {
   std::string_view name;  // as first stored: case kept, untrimmed, possibly empty
   SettingsEntryList entries;
 };
 
-using SettingsSectionList = SettingsList<SettingsSection>;
+// The sections of a document, in order of creation; as with the entries, only the document adds
+// to them, and a section's address never changes while the document holds it.
+class SettingsSectionList {
+ public:
+  using const_iterator = SettingsListIterator<SettingsSectionList, SettingsSection>;
+
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, m_size); }
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  // REQUIRES: the list is not empty.
+  const SettingsSection& front() const { return At(0); }
+  const SettingsSection& back() const { return At(m_size - 1); }
+
+ private:
+  friend class CSettingsDocument;
+  friend const_iterator;
+
+  // The sections are found through a table of chunks of kChunkSize pointers to them.
+  static constexpr std::uint32_t kChunkSize = 1024;
+
+  // REQUIRES: number is below size().
+  const SettingsSection& At(std::uint32_t number) const {
+    return *m_table[number / kChunkSize][number % kChunkSize];
+  }
+
+  SettingsSection* const* const* m_table = nullptr;  // the document keeps it up to date
+  std::uint32_t m_size = 0;
+};
 
 // Names are looked up through an index by case-folded name beside the ordered lists: a lookup
 // costs the length of the name, not the size of the document, and finds what a search from the
@@ -121,6 +174,8 @@ class CSettingsDocument {
   ~CSettingsDocument();
   CSettingsDocument(const CSettingsDocument&) = delete;
   CSettingsDocument& operator=(const CSettingsDocument&) = delete;
+
+  // Load, Save and SaveAs are defined with the file unit, in settings_file.cpp.
 
   // Reads the settings file at path and adds what it holds, as SetValue would, to what the
   // document holds already. A missing file whose folder exists is created empty. Returns 1 when
@@ -179,43 +234,38 @@ class CSettingsDocument {
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
 
-  // For a reader of settings files, which stores the texts of a file where they lie instead of
-  // copying them: room for size bytes that the document keeps (and every text in it) until it is
-  // cleared or destroyed, the indexes made ready for the names that so many bytes may hold.
-  char* NewReadBuffer(std::size_t size);
-  // An entry of a file as a reader hands it in: key and value lie NUL-terminated in a read buffer
-  // of the document, hold no NUL and no LF, and are used by no other entry. readsBack is false
-  // when the value would not read back as itself from the written form.
-  struct ReadEntry {
-    std::string_view key;
-    std::string_view value;
-    bool readsBack;
-  };
-  // SetValue for each of entries in turn, under sectionName (a text in a read buffer, cut at its
-  // NUL), without copying the texts.
-  void AppendReadEntries(std::string_view sectionName, std::span<const ReadEntry> entries);
-
  private:
-  struct SectionNode;
-  struct EntryNode;
+  // A reader fills the document through the builder, which stores the texts of a file where
+  // they lie.
+  friend class SettingsDocumentBuilder;
+
+  struct SectionExtras;
   struct Storage;
 
-  SectionNode* LookUpSection(std::string_view name) const;
-  EntryNode* LookUpEntry(const SectionNode* section, std::string_view key) const;
+  SettingsSection* LookUpSection(std::string_view name) const;
+  SettingsEntry* LookUpEntry(const SettingsSection* section, std::string_view key) const;
   // The matching section, made when there is none: with a copy of name, or with name itself
-  // when it is a text the document already holds.
-  SectionNode* SectionFor(std::string_view name, bool nameIsHeld = false);
-  EntryNode* EntryFor(SectionNode* section, std::string_view key, bool keyIsHeld = false);
-  void StoreValue(EntryNode& entry, std::string_view value);
-  // Load once the file is open; read gets what it took of the file.
-  int LoadOpenFile(CFile& file, SettingsFileContent& read);
+  // when it is a text the document already holds, and with room for runCapacity entries in its
+  // record.
+  SettingsSection* SectionFor(std::string_view name, bool nameIsHeld = false,
+                              std::uint32_t runCapacity = kNewSectionRun);
+  // The matching entry of section, made when there is none with the text that makeText()
+  // returns (its key, a NUL, its value and a NUL); made tells which.
+  template <typename MakeText>
+  SettingsEntry* EntryFor(SettingsSection* section, std::string_view key, bool keyIsHeld,
+                          MakeText makeText, bool& made);
+  // Room at the end of entries for one more, and the entry made there with text.
+  SettingsEntry* Append(SettingsEntryList& entries, const char* text);
+  // Once section outgrows scanning, its keys go into an index.
+  void IndexKeys(SettingsSection& section);
+  SectionExtras& ExtrasOf(SettingsEntryList& entries);
+  void StoreValue(SettingsEntry& entry, std::string_view value);
+  // What storing value in place of a value of replaced bytes tells of the document.
+  void NoteValue(std::string_view value, std::size_t replaced);
 
-  // REQUIRES: bytes is the room that NewReadBuffer gave last, no text lies in it yet, and used is
-  // at most its size and at most size. Room for size bytes that begins with the first used bytes
-  // of bytes and takes its place: the old room is given up.
-  char* GrowReadBuffer(char* bytes, std::size_t used, std::size_t size);
-  // A text stored may not read back as itself.
-  void MarkMayNotReadBack();
+  // The room for entries that a section made by SetValue or FindOrCreateSection has in its
+  // record: as many as are scanned for a key.
+  static constexpr std::uint32_t kNewSectionRun = 16;
 
   SettingsSectionList m_sections;
   std::string m_path;

@@ -11,6 +11,7 @@
 
 #include "platform/file.h"
 #include "platform/file_ops.h"
+#include "settings/settings_builder.h"
 #include "settings/settings_document.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_text.h"
@@ -134,6 +135,57 @@ bool FileHolds(const std::string& path, std::string_view bytes) {
   return comparison->HasLength(bytes.size()) && comparison->Continues(bytes) && comparison->Ends();
 }
 
+// Load once the file is open, into the document of builder; read gets what it took of the file.
+int LoadOpenFile(CFile& file, SettingsDocumentBuilder& builder, SettingsFileContent& read) {
+  // Room for the file as long as it says it is, taken once, so that a load needs about the
+  // file's size beyond what the document makes of it. A length that no buffer can hold is a read
+  // error.
+  const std::int64_t length = std::max<std::int64_t>(file.GetLengthWhenOpened(), 0);
+  constexpr std::size_t kLargestCapacity =
+      (std::numeric_limits<std::size_t>::max() - kReadBufferPadding) / 2;
+  if (static_cast<std::uint64_t>(length) > kLargestCapacity - kEndCheckRoom) return 0;
+  std::size_t capacity = static_cast<std::size_t>(length) + kEndCheckRoom;
+  // The file's bytes up to its end or its first 0x1A (after which nothing is part of the
+  // settings, so nothing more is read), read straight into the buffer that the document then holds.
+  char* bytes = builder.NewBuffer(capacity + kReadBufferPadding);
+  std::size_t size = 0;
+  bool readToEnd = false;  // false when a read fails; the bytes are then those read before
+  for (;;) {
+    if (size == capacity) {
+      // Longer than it said (it grows while it is read): a larger buffer takes the place of the
+      // first, which is given up.
+      if (capacity > kLargestCapacity / 2) break;
+      capacity *= 2;
+      bytes = builder.GrowBuffer(bytes, size, capacity + kReadBufferPadding);
+    }
+    char* const free = bytes + size;
+    const std::size_t asked = std::min(capacity - size, kReadChunk);
+    const std::int64_t got = file.Read(free, asked);
+    if (got <= 0) {
+      readToEnd = got == 0;
+      break;
+    }
+    const auto count = static_cast<std::size_t>(got);
+    if (const void* end = std::memchr(free, kEndOfFile, count)) {
+      size += static_cast<std::size_t>(static_cast<const char*>(end) - free);
+      readToEnd = true;
+      break;
+    }
+    size += count;
+    // A file gives fewer bytes than asked for only at its end: no read is needed to find it.
+    if (count < asked) {
+      readToEnd = true;
+      break;
+    }
+  }
+  file.Close();
+  // The reader writes over the bytes as it goes: what they were is taken first.
+  read = ContentOf(std::string_view(bytes, size));
+  const int result = ReadSettingsBuffer(bytes, size, builder);
+  // A read error is no end of the file: what was read stays, but the load did not succeed.
+  return readToEnd ? result : 0;
+}
+
 }  // namespace
 
 SettingsFileContent ContentOf(std::string_view bytes) {
@@ -164,86 +216,38 @@ int CSettingsDocument::Load(std::string_view path) {
 int CSettingsDocument::Load(std::string_view path, SettingsFileLoad& loaded) {
   // Every allocation of a load has the room it needs or fails here: a file too large for the
   // memory left is a read error of this load, never the end of the run.
+  SettingsDocumentBuilder builder(*this);
   try {
     const std::string name(settings_text::CutAtNul(path));
     CFile file;
     if (!file.Open(name, kOpenForLoad)) return 0;
     m_path = name;
     loaded.identity = file.GetIdentity();
-    return LoadOpenFile(file, loaded.content);
+    return LoadOpenFile(file, builder, loaded.content);
   } catch (const std::bad_alloc&) {
     // Cut short anywhere, even between a section and its first entry.
-    MarkMayNotReadBack();
+    builder.MarkMayNotReadBack();
     return 0;
   }
 }
 
 int CSettingsDocument::Load(CFile& file, std::string_view path) {
+  SettingsDocumentBuilder builder(*this);
   try {
     m_path = std::string(settings_text::CutAtNul(path));
     SettingsFileContent read;
-    return LoadOpenFile(file, read);
+    return LoadOpenFile(file, builder, read);
   } catch (const std::bad_alloc&) {
     file.Close();
-    MarkMayNotReadBack();
+    builder.MarkMayNotReadBack();
     return 0;
   }
-}
-
-int CSettingsDocument::LoadOpenFile(CFile& file, SettingsFileContent& read) {
-  // Room for the file as long as it says it is, taken once, so that a load needs about the
-  // file's size beyond what the document makes of it. A length that no buffer can hold is a read
-  // error.
-  const std::int64_t length = std::max<std::int64_t>(file.GetLengthWhenOpened(), 0);
-  constexpr std::size_t kLargestCapacity =
-      (std::numeric_limits<std::size_t>::max() - kReadBufferPadding) / 2;
-  if (static_cast<std::uint64_t>(length) > kLargestCapacity - kEndCheckRoom) return 0;
-  std::size_t capacity = static_cast<std::size_t>(length) + kEndCheckRoom;
-  // The file's bytes up to its end or its first 0x1A (after which nothing is part of the
-  // settings, so nothing more is read), read straight into the buffer that the reader keeps.
-  char* bytes = NewReadBuffer(capacity + kReadBufferPadding);
-  std::size_t size = 0;
-  bool readToEnd = false;  // false when a read fails; the bytes are then those read before
-  for (;;) {
-    if (size == capacity) {
-      // Longer than it said (it grows while it is read): a larger buffer takes the place of the
-      // first, which is given up.
-      if (capacity > kLargestCapacity / 2) break;
-      capacity *= 2;
-      bytes = GrowReadBuffer(bytes, size, capacity + kReadBufferPadding);
-    }
-    char* const free = bytes + size;
-    const std::size_t asked = std::min(capacity - size, kReadChunk);
-    const std::int64_t got = file.Read(free, asked);
-    if (got <= 0) {
-      readToEnd = got == 0;
-      break;
-    }
-    const auto count = static_cast<std::size_t>(got);
-    if (const void* end = std::memchr(free, kEndOfFile, count)) {
-      size += static_cast<std::size_t>(static_cast<const char*>(end) - free);
-      readToEnd = true;
-      break;
-    }
-    size += count;
-    // A file gives fewer bytes than asked for only at its end: no read is needed to find it.
-    if (count < asked) {
-      readToEnd = true;
-      break;
-    }
-  }
-  file.Close();
-  // The reader writes over the bytes as it goes: what they were is taken first.
-  read = ContentOf(std::string_view(bytes, size));
-  const int result = ReadSettingsBuffer(bytes, size, *this);
-  // A read error is no end of the file: what was read stays, but the load did not succeed.
-  return readToEnd ? result : 0;
 }
 
 int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
                      SettingsFileContent& saved) {
   if (path.empty()) return 0;
-  // The written form is made a piece at a time, never held whole: first compared with the file
+  // The written form is made a piece at a time, never in memory whole: first compared with the file
   // (one that holds it already keeps its bytes, its time and its identity), then, unless it
   // matched, written.
   try {

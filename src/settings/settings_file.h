@@ -7,6 +7,10 @@
 
 #include "platform/file_identity.h"
 
+// The file unit of the settings model: a document loaded from and saved to its file (the
+// document's Load, Save and SaveAs are defined here), the content a load takes of a file, and
+// saving bytes all or nothing.
+
 class CSettingsDocument;
 
 // What a load takes of a settings file: its bytes up to the first 0x1A (nothing after it is part

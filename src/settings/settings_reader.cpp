@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/code_page.h"
-#include "settings/settings_document.h"
+#include "settings/settings_builder.h"
 #include "settings/settings_text.h"
 
 using platform::CharacterLength;
@@ -124,15 +124,16 @@ std::string_view HeaderName(char* name, const HeaderScan& scan) {
 
 int ReadSettings(std::string_view bytes, CSettingsDocument& document) {
   bytes = bytes.substr(0, bytes.find(kEndOfFile));
-  char* const buffer = document.NewReadBuffer(bytes.size() + kReadBufferPadding);
+  SettingsDocumentBuilder builder(document);
+  char* const buffer = builder.NewBuffer(bytes.size() + kReadBufferPadding);
   if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
-  return ReadSettingsBuffer(buffer, bytes.size(), document);
+  return ReadSettingsBuffer(buffer, bytes.size(), builder);
 }
 
 // The rules of a reading one character at a time (a CR LF is one LF, a lone CR swallows the
 // character after it) taken a line at a time. A header's name, an entry's key and its value are
 // made NUL-terminated where they lie (on a byte that is read by then) and stored as they are.
-int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& document) {
+int ReadSettingsBuffer(char* bytes, std::size_t size, SettingsDocumentBuilder& builder) {
   char* const end = bytes + size;
   // An LF after the last byte stops every scan of a line there.
   std::memset(end, '\n', kReadBufferPadding);
@@ -140,7 +141,7 @@ int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& documen
   std::string_view sectionName;  // the current section as SetValue takes it: cut at its NUL
   // Entries are handed to the document a header's lines (or a batch of them) at a time.
   constexpr std::size_t kBatch = 64;
-  CSettingsDocument::ReadEntry batch[kBatch];
+  SettingsDocumentBuilder::ReadEntry batch[kBatch];
   std::size_t batched = 0;
   bool failed = false;
   for (char* next = bytes; next < end;) {
@@ -151,7 +152,7 @@ int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& documen
         failed = true;
         break;
       }
-      if (batched > 0) document.AppendReadEntries(sectionName, std::span(batch, batched));
+      if (batched > 0) builder.AppendEntries(sectionName, std::span(batch, batched));
       batched = 0;
       sectionName = HeaderName(name, header);
       char* const close = header.close;
@@ -211,16 +212,22 @@ int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& documen
     } else {
       value = Trim(rest);
     }
-    // The bytes after the key and after the value are read by now (an '=', a blank, a line end).
-    const_cast<char*>(key.data())[key.size()] = '\0';
-    const_cast<char*>(value.data())[value.size()] = '\0';
+    // An entry's text is its key, a NUL, its value and a NUL. The bytes from the end of the key
+    // to the end of the value are read by now (an '=', blanks, the value, a line end), and the
+    // value begins after the '=', so it moves towards the key when blanks lie between them.
+    char* const keyEnd = const_cast<char*>(key.data()) + key.size();
+    *keyEnd = '\0';
+    char* const valueAt = keyEnd + 1;
+    if (value.data() != valueAt) std::memmove(valueAt, value.data(), value.size());
+    valueAt[value.size()] = '\0';
+    value = std::string_view(valueAt, value.size());
 
     batch[batched++] = {key, value, readsBack};
     if (batched == kBatch) {
-      document.AppendReadEntries(sectionName, batch);
+      builder.AppendEntries(sectionName, batch);
       batched = 0;
     }
   }
-  if (batched > 0) document.AppendReadEntries(sectionName, std::span(batch, batched));
+  if (batched > 0) builder.AppendEntries(sectionName, std::span(batch, batched));
   return failed ? 0 : 1;
 }

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <string_view>
 
+// The reader of the text of a settings file, line by line, into a document.
+
 class CSettingsDocument;
+class SettingsDocumentBuilder;
 
 // Reads the whole text of a settings file into document, each entry with the effect of
 // SetValue, under the section of the header above it (the section with the empty name before
@@ -17,6 +20,7 @@ int ReadSettings(std::string_view bytes, CSettingsDocument& document);
 constexpr std::size_t kReadBufferPadding = 1;
 
 // ReadSettings for the first size bytes at bytes, which hold no 0x1A and are followed by
-// kReadBufferPadding bytes of room, in a buffer that document keeps (its read buffer): the
-// texts are stored where they lie, and the reader overwrites the bytes of the file as it goes.
-int ReadSettingsBuffer(char* bytes, std::size_t size, CSettingsDocument& document);
+// kReadBufferPadding bytes of room, in a buffer that builder gave (which its document then
+// holds): the texts are stored where they lie, and the reader overwrites the bytes of the file as
+// it goes.
+int ReadSettingsBuffer(char* bytes, std::size_t size, SettingsDocumentBuilder& builder);

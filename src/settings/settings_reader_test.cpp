@@ -163,6 +163,39 @@ TEST(ReadSettings, FindsKeysMetAgainInALongSection) {
   EXPECT_EQ(document.GetValue("SoundList", "SoundFile43", "").data()[11], '\0');
 }
 
+// A section read from a file has room in its record for the entries of its header's lines; one
+// that holds a key twice leaves part of that room free. Entries set, read and met again later
+// fill it, then go beyond it, in order and without moving those made before.
+TEST(ReadSettings, ASectionReadGrowsPastTheEntriesOfItsLines) {
+  CSettingsDocument document;
+  ASSERT_EQ(ReadSettings("[Sound]\nk=1\nK = 2\n", document), 1);
+  const SettingsEntry* first = document.FindEntry("Sound", "k");
+  ASSERT_NE(first, nullptr);
+  SettingsEntries expected = {{"k", "2"}};
+  constexpr int kCount = 40;
+  for (int i = 1; i <= kCount; ++i) {
+    const std::string index = std::to_string(i);
+    document.SetValue("Sound", "Key" + index, "value" + index);
+    expected.emplace_back("Key" + index, "value" + index);
+  }
+  const SettingsEntry* set = document.FindEntry("Sound", "Key30");
+  ASSERT_EQ(ReadSettings("[SOUND]\nKEY3=read again, longer\nkey30=x\nnew=1\n", document), 1);
+  expected[3].second = "read again, longer";
+  expected[30].second = "x";
+  expected.emplace_back("new", "1");
+
+  EXPECT_EQ(ContentsOf(document), (SettingsContents{{"Sound", expected}}));
+  EXPECT_EQ(document.FindEntry("sound", "K"), first);
+  EXPECT_EQ(document.FindEntry("sound", "key30"), set);
+  for (const auto& [key, value] : expected) {
+    SCOPED_TRACE(key);
+    const SettingsEntry* entry = document.FindEntry("SOUND", key);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->key(), key);
+    EXPECT_EQ(entry->value(), value);
+  }
+}
+
 // Code page 932: lead bytes 0x81-0x9F and 0xE0-0xFC; the byte after a lead byte is part of its
 // character, never an '=' or a blank of its own.
 class ReadSettingsDoubleByte : public testing::Test {

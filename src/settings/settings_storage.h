@@ -3,12 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
-// Where a settings document keeps what it holds: its texts and records in a few large blocks,
+// Where a settings document holds what it stores: its texts and records in a few large blocks,
 // and the indexes that find its records by name.
 namespace settings_storage {
 
@@ -35,7 +33,7 @@ class Blocks {
   char* GrowBuffer(char* buffer, std::size_t used, std::size_t size);
 
   // text itself when held (it lies in these blocks already), or else a copy.
-  std::string_view Keep(std::string_view text, bool held) {
+  std::string_view HeldOrCopied(std::string_view text, bool held) {
     if (!held) return CopyText(text);
     return text.empty() ? std::string_view(kEmptyText) : text;
   }
@@ -44,13 +42,9 @@ class Blocks {
   // Room for length bytes and a NUL, which is already in place after them.
   char* AllocateText(std::size_t length);
 
-  // A copy of value in these blocks.
-  template <typename NodeType>
-  NodeType* NewNode(const NodeType& value) {
-    static_assert(std::is_trivially_destructible_v<NodeType>,
-                  "nodes are released with their blocks, never destroyed one by one");
-    return new (Allocate(sizeof(NodeType), alignof(NodeType))) NodeType(value);
-  }
+  // Room for size bytes aligned to alignment (a power of two), for records that are never
+  // destroyed one by one: they go with their blocks.
+  void* Allocate(std::size_t size, std::size_t alignment);
 
   // Gives up every block: every text, record and buffer handed out is gone.
   void Release();
@@ -64,37 +58,40 @@ class Blocks {
   static constexpr std::size_t kFirstBlockSize = 4 * 1024;
   static constexpr std::size_t kLargestBlockSize = 256 * 1024;
 
-  // REQUIRES: alignment is a power of two.
-  void* Allocate(std::size_t size, std::size_t alignment);
-
   std::vector<Block> m_blocks;  // the newest block that texts and records are carved from last
   std::uintptr_t m_next = 0;    // the free part of that block
   std::uintptr_t m_end = 0;
   std::size_t m_nextBlockSize = kFirstBlockSize;
 };
 
-// An open-addressing hash table of nodes by the hash of their case-folded name. It holds
-// pointers only; the nodes live in the document's blocks.
-template <typename NodeType>
+// An open-addressing hash table of records by the hash of their case-folded name. A slot holds 32
+// bits of the hash and the record's number in the list that it indexes, nothing more: 8 bytes
+// where a sound list has hundreds of thousands of names. It is at most seven eighths full: the
+// hashes in the slots let most probes pass without a look at a record.
 class NameIndex {
  public:
-  // The node whose slot has hash and for which matches(node) holds, or nullptr.
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+
+  // The number of the record whose slot has hash and for which matches(number) holds, or kNone.
   template <typename Matches>
-  NodeType* Find(std::size_t hash, Matches matches) const {
-    if (m_slots.empty()) return nullptr;
-    return m_slots[Probe(hash, matches)].node;
+  std::uint32_t Find(std::size_t hash, Matches matches) const {
+    if (m_slots.empty()) return kNone;
+    return m_slots[Probe(Short(hash), matches)].ref - 1;
   }
 
-  // The node that Find gives, or else the one that make() returns, entered under hash.
+  // The number that Find gives, or else the one that make() returns (below kNone), entered under
+  // hash.
   template <typename Matches, typename Make>
-  NodeType* FindOrInsert(std::size_t hash, Matches matches, Make make) {
-    if ((m_count + 1) * 4 > m_slots.size() * 3) Grow();
-    Slot& slot = m_slots[Probe(hash, matches)];
-    if (slot.node == nullptr) {
-      slot = Slot{hash, make()};
+  std::uint32_t FindOrInsert(std::size_t hash, Matches matches, Make make) {
+    if ((m_count + 1) * 8 > m_slots.size() * 7) Grow();
+    const std::uint32_t shortHash = Short(hash);
+    Slot& slot = m_slots[Probe(shortHash, matches)];
+    if (slot.ref == 0) {
+      const std::uint32_t number = make();
+      slot = Slot{shortHash, number + 1};
       ++m_count;
     }
-    return slot.node;
+    return slot.ref - 1;
   }
 
   void Clear() {
@@ -102,45 +99,47 @@ class NameIndex {
     m_count = 0;
   }
 
-  // Room for count more nodes before the table grows.
+  // Room for count more records before the table grows.
   void Reserve(std::size_t count) {
     if (count == 0) return;
     std::size_t size = m_slots.empty() ? 16 : m_slots.size();
-    while ((m_count + count) * 4 > size * 3) size *= 2;
+    while ((m_count + count) * 8 > size * 7) size *= 2;
     if (size > m_slots.size()) Rehash(size);
   }
 
  private:
   struct Slot {
-    std::size_t hash;
-    NodeType* node;
+    std::uint32_t hash;
+    std::uint32_t ref;  // the record's number + 1; 0 in an empty slot
   };
 
-  // The slot of the matching node, or the empty slot where it would go.
+  static std::uint32_t Short(std::size_t hash) { return static_cast<std::uint32_t>(hash); }
+
+  // The slot of the matching record, or the empty slot where it would go.
   template <typename Matches>
-  std::size_t Probe(std::size_t hash, Matches matches) const {
+  std::size_t Probe(std::uint32_t hash, Matches matches) const {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = m_slots[i];
-      if (slot.node == nullptr || (slot.hash == hash && matches(*slot.node))) return i;
+      if (slot.ref == 0 || (slot.hash == hash && matches(slot.ref - 1))) return i;
     }
   }
 
   void Grow() { Rehash(m_slots.empty() ? 16 : m_slots.size() * 2); }
 
   void Rehash(std::size_t size) {
-    std::vector<Slot> old(size, Slot{0, nullptr});
+    std::vector<Slot> old(size, Slot{0, 0});
     old.swap(m_slots);
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
-      if (slot.node == nullptr) continue;
+      if (slot.ref == 0) continue;
       std::size_t i = slot.hash & mask;
-      while (m_slots[i].node != nullptr) i = (i + 1) & mask;
+      while (m_slots[i].ref != 0) i = (i + 1) & mask;
       m_slots[i] = slot;
     }
   }
 
-  std::vector<Slot> m_slots;  // a power of two in size, at most three quarters full
+  std::vector<Slot> m_slots;  // a power of two in size, at most seven eighths full
   std::size_t m_count = 0;
 };
 

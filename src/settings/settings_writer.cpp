@@ -46,10 +46,11 @@ void AppendHeader(std::string& out, const SettingsSection& section, bool lineFee
 }
 
 void AppendEntry(std::string& out, const SettingsEntry& entry, bool lineFeeds) {
-  if (NeedsBlankBefore(entry.key())) out.push_back(' ');
-  AppendStored(out, entry.key(), lineFeeds);
+  const auto [key, value] = entry.texts();
+  if (NeedsBlankBefore(key)) out.push_back(' ');
+  AppendStored(out, key, lineFeeds);
   out.push_back('=');
-  AppendStored(out, entry.value(), lineFeeds);
+  AppendStored(out, value, lineFeeds);
   out.append(kLineEnd);
 }
 
