@@ -1,6 +1,7 @@
 #include "soundsetup/listed_sounds.h"
 
 #include <charconv>
+#include <functional>
 #include <iterator>
 
 #include "settings/settings_document.h"
@@ -23,21 +24,51 @@ std::string SoundListKey(std::size_t index) {
 }
 
 void ListedSounds::ReadOn(const CSettingsDocument& soundList) {
-  // The numbered entries are most of the section: room for them at once spares the set its
+  // The numbered entries are most of the section: room for them at once spares the table its
   // growing on a large list.
   if (m_end == 1) {
     if (const SettingsEntryList* entries = soundList.FindSection(kSoundList)) {
-      m_sounds.reserve(entries->size());
+      while ((m_count + entries->size()) * 8 > m_slots.size() * 7) Grow();
     }
   }
   for (;; ++m_end) {
     const std::string_view value = soundList.GetValue(kSoundList, SoundListKey(m_end), kAbsent);
     if (value == kAbsent) break;
-    m_sounds.insert(value);
+    // A stored text: NUL-terminated, so its start alone names it.
+    if (!Lists(value)) Insert(value.data());
+  }
+}
+
+bool ListedSounds::Lists(std::string_view sound) const {
+  if (m_slots.empty()) return false;
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = std::hash<std::string_view>()(sound) & mask; m_slots[i] != nullptr;
+       i = (i + 1) & mask) {
+    if (std::string_view(m_slots[i]) == sound) return true;
+  }
+  return false;
+}
+
+void ListedSounds::Insert(const char* sound) {
+  if ((m_count + 1) * 8 > m_slots.size() * 7) Grow();
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t i = std::hash<std::string_view>()(sound) & mask;
+  while (m_slots[i] != nullptr) i = (i + 1) & mask;
+  m_slots[i] = sound;
+  ++m_count;
+}
+
+void ListedSounds::Grow() {
+  std::vector<const char*> old(m_slots.empty() ? 64 : m_slots.size() * 2, nullptr);
+  old.swap(m_slots);
+  m_count = 0;
+  for (const char* sound : old) {
+    if (sound != nullptr) Insert(sound);
   }
 }
 
 void ListedSounds::Reset() {
   m_end = 1;
-  m_sounds.clear();
+  std::vector<const char*>().swap(m_slots);
+  m_count = 0;
 }

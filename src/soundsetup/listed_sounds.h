@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 class CSettingsDocument;
 
@@ -25,9 +25,16 @@ class ListedSounds {
   // The first index that holds nothing, as read.
   std::size_t End() const { return m_end; }
   // True when an entry before End() holds exactly sound, byte for byte.
-  bool Lists(std::string_view sound) const { return m_sounds.contains(sound); }
+  bool Lists(std::string_view sound) const;
 
  private:
+  void Insert(const char* sound);
+  void Grow();
+
   std::size_t m_end = 1;
-  std::unordered_set<std::string_view> m_sounds;
+  // The sounds read, by hash, in a table of their stored texts (each ends at its NUL), a power of
+  // two in size and at most seven eighths full; empty slots are null. A pointer a sound: a large
+  // list holds hundreds of thousands of them.
+  std::vector<const char*> m_slots;
+  std::size_t m_count = 0;
 };

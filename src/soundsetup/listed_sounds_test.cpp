@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,24 @@ TEST(ListedSounds, ReadsOnFromWhereItStopped) {
   listed.ReadOn(list);
   EXPECT_EQ(listed.End(), 2u);
   EXPECT_FALSE(listed.Lists("b.wav"));
+}
+
+// A list that grows by one sound at a time well past the room taken at the first read, each
+// sound listed twice: every one is found, and no other name.
+TEST(ListedSounds, FindsEverySoundOfAListThatGrows) {
+  CSettingsDocument list;
+  ListedSounds listed;
+  listed.ReadOn(list);
+  constexpr std::size_t kSounds = 700;
+  for (std::size_t i = 0; i < 2 * kSounds; ++i) {
+    list.SetValue("SoundList", SoundListKey(i + 1), "s" + std::to_string(i % kSounds) + ".wav");
+    listed.ReadOn(list);
+  }
+  EXPECT_EQ(listed.End(), 2 * kSounds + 1);
+  for (std::size_t i = 0; i < kSounds; ++i) {
+    ASSERT_TRUE(listed.Lists("s" + std::to_string(i) + ".wav")) << i;
+    ASSERT_FALSE(listed.Lists("t" + std::to_string(i) + ".wav")) << i;
+  }
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST(SoundListRun, AnAircraftThatRunsOutOfMemoryLeavesTheListAsTheOneBefore) {
     EXPECT_EQ(ReadBytes(root / "flight/soundlist.ini"), expected) << "failing allocation " << count;
     fs::remove_all(root);
   }
-  EXPECT_GE(failures, 2u) << "the registration allocates, and each of its allocations may fail";
+  EXPECT_GE(failures, 1u) << "the registration allocates, and each of its allocations may fail";
 }
 
 // A save that fails leaves the list as it was, and no temporary file beside it.
