@@ -35,40 +35,46 @@ void ListedSounds::ReadOn(const CSettingsDocument& soundList) {
     const std::string_view value = soundList.GetValue(kSoundList, SoundListKey(m_end), kAbsent);
     if (value == kAbsent) break;
     // A stored text: NUL-terminated, so its start alone names it.
-    if (!Lists(value)) Insert(value.data());
+    if (!Lists(value)) Insert(value.data(), std::hash<std::string_view>()(value));
   }
 }
 
 bool ListedSounds::Lists(std::string_view sound) const {
   if (m_slots.empty()) return false;
+  const std::size_t hash = std::hash<std::string_view>()(sound);
+  const auto tag = static_cast<std::uint32_t>(hash);
   const std::size_t mask = m_slots.size() - 1;
-  for (std::size_t i = std::hash<std::string_view>()(sound) & mask; m_slots[i] != nullptr;
-       i = (i + 1) & mask) {
-    if (std::string_view(m_slots[i]) == sound) return true;
+  for (std::size_t i = hash & mask; m_slots[i] != nullptr; i = (i + 1) & mask) {
+    if (m_hashes[i] == tag && std::string_view(m_slots[i]) == sound) return true;
   }
   return false;
 }
 
-void ListedSounds::Insert(const char* sound) {
+void ListedSounds::Insert(const char* sound, std::size_t hash) {
   if ((m_count + 1) * 8 > m_slots.size() * 7) Grow();
   const std::size_t mask = m_slots.size() - 1;
-  std::size_t i = std::hash<std::string_view>()(sound) & mask;
+  std::size_t i = hash & mask;
   while (m_slots[i] != nullptr) i = (i + 1) & mask;
   m_slots[i] = sound;
+  m_hashes[i] = static_cast<std::uint32_t>(hash);
   ++m_count;
 }
 
 void ListedSounds::Grow() {
-  std::vector<const char*> old(m_slots.empty() ? 64 : m_slots.size() * 2, nullptr);
-  old.swap(m_slots);
+  const std::size_t size = m_slots.empty() ? 64 : m_slots.size() * 2;
+  std::vector<const char*> slots(size, nullptr);
+  std::vector<std::uint32_t> hashes(size, 0);
+  slots.swap(m_slots);
+  hashes.swap(m_hashes);
   m_count = 0;
-  for (const char* sound : old) {
-    if (sound != nullptr) Insert(sound);
+  for (const char* sound : slots) {
+    if (sound != nullptr) Insert(sound, std::hash<std::string_view>()(sound));
   }
 }
 
 void ListedSounds::Reset() {
   m_end = 1;
   std::vector<const char*>().swap(m_slots);
+  std::vector<std::uint32_t>().swap(m_hashes);
   m_count = 0;
 }
