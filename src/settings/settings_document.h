@@ -81,29 +81,39 @@ class SettingsListIterator {
   std::uint32_t m_number = 0;
 };
 
+// What a list of records owned by a document offers those who read it. List is the list itself:
+// it gives At(number) and m_size, and befriends this.
+template <typename List, typename Record>
+class SettingsRecords {
+ public:
+  using const_iterator = SettingsListIterator<List, Record>;
+
+  const_iterator begin() const { return const_iterator(Self(), 0); }
+  const_iterator end() const { return const_iterator(Self(), Self()->m_size); }
+  std::size_t size() const { return Self()->m_size; }
+  bool empty() const { return size() == 0; }
+  // REQUIRES: the list is not empty.
+  const Record& front() const { return Self()->At(0); }
+  const Record& back() const { return Self()->At(Self()->m_size - 1); }
+
+ private:
+  const List* Self() const { return static_cast<const List*>(this); }
+};
+
 // The entries of a section, in order of creation. Only the document adds to them; everyone else
 // reads. An entry's address never changes while the document holds it.
 //
 // The first entries lie right after the list, in the record of their section (a section read from
 // a file has room there for the entries of its first lines); those after them lie in chunks of
 // kChunkSize entries.
-class SettingsEntryList {
+class SettingsEntryList : public SettingsRecords<SettingsEntryList, SettingsEntry> {
  public:
-  using const_iterator = SettingsListIterator<SettingsEntryList, SettingsEntry>;
-
   SettingsEntryList(const SettingsEntryList&) = delete;
   SettingsEntryList& operator=(const SettingsEntryList&) = delete;
 
-  const_iterator begin() const { return const_iterator(this, 0); }
-  const_iterator end() const { return const_iterator(this, m_size); }
-  std::size_t size() const { return m_size; }
-  bool empty() const { return m_size == 0; }
-  // REQUIRES: the list is not empty.
-  const SettingsEntry& front() const { return At(0); }
-  const SettingsEntry& back() const { return At(m_size - 1); }
-
  private:
   friend class CSettingsDocument;
+  friend class SettingsRecords<SettingsEntryList, SettingsEntry>;
   friend const_iterator;
 
   static constexpr std::uint32_t kChunkSize = 16;
@@ -137,20 +147,10 @@ struct SettingsSection {
 
 // The sections of a document, in order of creation; as with the entries, only the document adds
 // to them, and a section's address never changes while the document holds it.
-class SettingsSectionList {
- public:
-  using const_iterator = SettingsListIterator<SettingsSectionList, SettingsSection>;
-
-  const_iterator begin() const { return const_iterator(this, 0); }
-  const_iterator end() const { return const_iterator(this, m_size); }
-  std::size_t size() const { return m_size; }
-  bool empty() const { return m_size == 0; }
-  // REQUIRES: the list is not empty.
-  const SettingsSection& front() const { return At(0); }
-  const SettingsSection& back() const { return At(m_size - 1); }
-
+class SettingsSectionList : public SettingsRecords<SettingsSectionList, SettingsSection> {
  private:
   friend class CSettingsDocument;
+  friend class SettingsRecords<SettingsSectionList, SettingsSection>;
   friend const_iterator;
 
   // The sections are found through a table of chunks of kChunkSize pointers to them.
