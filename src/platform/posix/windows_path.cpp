@@ -223,7 +223,9 @@ static std::optional<std::string> ExactPath(const SplitPath& split, std::size_t 
   for (std::size_t i = 0; i < count; ++i) {
     const std::optional<std::string> disk = DiskName(split.elements[i]);
     if (!disk) return std::nullopt;
-    exact = Join(exact, *disk);
+    // Join, in place.
+    if (!exact.empty() && exact.back() != '/') exact += '/';
+    exact += *disk;
   }
   return exact;
 }
