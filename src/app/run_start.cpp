@@ -19,21 +19,18 @@ bool StartFromCommandLine(const std::vector<std::string>& arguments, const std::
       exitCode = kExitDone;
       return false;
     case CommandAction::kRun: {
-      if (!line.root) {
-        options = line.options;
-        exitCode = kExitDone;
-        return true;
-      }
-      std::string root;
-      const platform::FolderLookup lookup = InstallRootOfFolder(*line.root, root);
-      if (lookup == platform::FolderLookup::kFolder) {
+      if (line.root) {
+        std::string root;
+        const platform::FolderLookup lookup = InstallRootOfFolder(*line.root, root);
+        if (lookup != platform::FolderLookup::kFolder) {
+          fault = FolderError(*line.root, lookup);
+          break;
+        }
         SetInstallRoot(root);
-        options = line.options;
-        exitCode = kExitDone;
-        return true;
       }
-      fault = FolderError(*line.root, lookup);
-      break;
+      options = line.options;
+      exitCode = kExitDone;
+      return true;
     }
     case CommandAction::kUsageError:
       break;

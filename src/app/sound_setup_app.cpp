@@ -22,6 +22,20 @@ const char kConfirmationText[] =
     " Click on \"NO\" to stop.";
 const char kCompletionText[] = "Sounds configuration is done...";
 
+namespace {
+
+// Registers every aircraft into one load of the sound list, which is saved once, after the last.
+void RegisterEveryAircraft(const std::string& root, const RunMode& mode,
+                           std::optional<std::string> restored) {
+  CSoundListRun soundList(root, mode, std::move(restored));
+  ::ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
+    ::RegisterAircraftSounds(folderPath, soundList);
+  });
+  soundList.Finish();
+}
+
+}  // namespace
+
 CSoundSetupApp::CSoundSetupApp() : CWinApp(nullptr) {}
 
 CSoundSetupApp::~CSoundSetupApp() = default;
@@ -70,12 +84,7 @@ void CSoundSetupApp::RunPhases(const std::string& root, const RunMode& mode) {
   } catch (const std::bad_alloc&) {
   }
   try {
-    // One load and one save of the sound list for the whole scan.
-    CSoundListRun soundList(root, mode, std::move(restored));
-    ::ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
-      ::RegisterAircraftSounds(folderPath, soundList);
-    });
-    soundList.Finish();
+    RegisterEveryAircraft(root, mode, std::move(restored));
   } catch (const std::bad_alloc&) {
   }
 }
@@ -91,12 +100,7 @@ void CSoundSetupApp::ProvisionSoundList() {
 void CSoundSetupApp::ScanAircraftFolders() {
   std::string root;
   GetInstallRoot(root);
-  // One load and one save of the sound list for the whole scan.
-  CSoundListRun soundList(root);
-  ::ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
-    ::RegisterAircraftSounds(folderPath, soundList);
-  });
-  soundList.Finish();
+  RegisterEveryAircraft(root, RunMode{}, std::nullopt);
 }
 
 void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath) {

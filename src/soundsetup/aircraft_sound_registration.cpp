@@ -12,13 +12,10 @@
 #include "platform/file_ops.h"
 #include "settings/settings_document.h"
 #include "settings/settings_file.h"
+#include "soundsetup/listed_sounds.h"
 #include "soundsetup/sound_list_run.h"
 
 namespace {
-
-// The default of every lookup: a missing section, a missing key and a stored "error" all mean
-// that the value is absent.
-constexpr std::string_view kAbsent = "error";
 
 // The last element of a folder path that ends with a backslash: the tail after the backslash
 // before the last one, without its backslashes. Under a double-byte code page a backslash byte
@@ -136,7 +133,7 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
 
   document.Clear();
   document.Load(dataFile, dataFilePath);
-  // Copied out: the document is gone when the list is registered into.
+  // Copied out: the run keeps them in its journal, beyond this document.
   soundList.Register({std::string(document.GetValue("Sound", "EngineSoundName", kAbsent)),
                       std::string(document.GetValue("Sound", "AfterburnerSoundName", kAbsent))});
 }

@@ -6,13 +6,6 @@
 
 #include "settings/settings_document.h"
 
-namespace {
-
-constexpr std::string_view kAbsent = "error";
-constexpr std::string_view kSoundList = "SoundList";
-
-}  // namespace
-
 std::string SoundListKey(std::size_t index) {
   char digits[24];
   const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), index);

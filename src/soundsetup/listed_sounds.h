@@ -8,6 +8,12 @@
 
 class CSettingsDocument;
 
+// The section of the sound list that holds its numbered entries.
+inline constexpr std::string_view kSoundList = "SoundList";
+// The default of every lookup of the sound setup: a missing section, a missing key and a stored
+// "error" all mean that the value is absent.
+inline constexpr std::string_view kAbsent = "error";
+
 // The key of a numbered entry of the sound list: "SoundFile" and the index, zero-padded to three
 // digits, more digits from 1000 on.
 std::string SoundListKey(std::size_t index);

@@ -6,11 +6,10 @@
 
 #include "platform/disk_path.h"
 #include "settings/settings_document.h"
+#include "soundsetup/listed_sounds.h"
 #include "soundsetup/sound_defaults.h"
 
 namespace {
-
-constexpr std::string_view kSoundList = "SoundList";
 
 // Counted, with the word for one or for many.
 std::string Count(std::size_t count, std::string_view one, std::string_view many) {
@@ -78,7 +77,7 @@ void CRunReport::ForgetNotes() {
 void CRunReport::ListChanged(const CSettingsDocument& after) {
   if (const SettingsEntryList* list = after.FindSection(kSoundList)) {
     for (const SettingsEntry& entry : *list) {
-      const auto note = m_listNotes.find(std::string(entry.key()));
+      const auto note = m_listNotes.find(entry.key());
       if (note == m_listNotes.end() || note->second == entry.value()) continue;
       m_added.push_back("added [SoundList] " + std::string(entry.key()) + "=" +
                         std::string(entry.value()));

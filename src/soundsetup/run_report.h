@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,7 +51,7 @@ class CRunReport {
 
   std::string m_root;
   // The [SoundList] entries that the run sets, by stored key, and what each held before.
-  std::map<std::string, std::optional<std::string>> m_listNotes;
+  std::map<std::string, std::optional<std::string>, std::less<>> m_listNotes;
   std::vector<SectionNote> m_sectionNotes;  // in the order of the sounds' first registration
   std::set<std::string> m_notedSections;
   std::vector<std::string> m_restored;

@@ -12,10 +12,6 @@
 
 namespace {
 
-// The default of every lookup: a missing section, a missing key and a stored "error" all mean
-// that the value is absent.
-constexpr std::string_view kAbsent = "error";
-constexpr std::string_view kSoundList = "SoundList";
 // How often Finish makes the run's registrations again on a list that another program keeps
 // changing before it saves over the last change regardless.
 constexpr int kMostRebuilds = 3;
@@ -130,10 +126,7 @@ void CSoundListRun::Register(const AircraftSounds& sounds) {
     try {
       Rebuild();
     } catch (const std::bad_alloc&) {
-      m_state = State::kNotLoaded;
-      m_document.reset();
-      m_listed.Reset();
-      m_journal.clear();
+      Unload();
     }
   }
 }
@@ -163,7 +156,9 @@ void CSoundListRun::Report() {
   m_mode.report->ListChanged(*m_document);
 }
 
-void CSoundListRun::ListDeleted() {
+void CSoundListRun::ListDeleted() { Unload(); }
+
+void CSoundListRun::Unload() {
   m_state = State::kNotLoaded;
   m_document.reset();
   m_listed.Reset();
@@ -204,7 +199,7 @@ int CSoundListRun::Finish() {
     // Another program's change since the load (or the last save) is the base for the run's
     // registrations, as it would have been for the aircraft after it.
     if (rebuilds == kMostRebuilds || ReadSettingsFileContent(m_path) == m_base) {
-      // Reported before the save, which leaves the journal empty.
+      // Whether to report is taken before the save, which leaves a frozen list alone after it.
       const bool reportable = m_state == State::kLoaded;
       const int saved = Save();
       if (saved == 1 && reportable) Report();

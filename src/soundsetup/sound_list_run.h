@@ -79,6 +79,8 @@ class CSoundListRun {
   void Apply(const AircraftSounds& sounds);
   // The document loaded afresh and every journal entry registered again.
   void Rebuild();
+  // Forgets the loaded list and the journal: the next aircraft loads the list afresh.
+  void Unload();
   // Writes what the run holds to the list; the journal then starts from what it wrote.
   int Save();
 

@@ -36,8 +36,7 @@ bool CFileFind::FindNextFile() {
 bool CFileFind::MatchesMask(unsigned long mask) const {
   if (!m_hasCurrent) return false;
   // A search lists whether each entry is a folder; the other bits cost a look at the entry each.
-  const bool settled =
-      (mask & ~FILE_ATTRIBUTE_DIRECTORY) == 0 || m_current.settledFrom.empty();
+  const bool settled = (mask & ~FILE_ATTRIBUTE_DIRECTORY) == 0 || m_current.settledFrom.empty();
   const unsigned long attributes =
       settled ? m_current.attributes : platform::DirectorySearch::AttributesOf(m_current);
   return (attributes & mask) != 0;

@@ -89,8 +89,8 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
       std::optional<std::string> name =
           (disk == "." || disk == "..") ? disk : posix::ListedName(disk);
       if (name && posix::MatchesPattern(*name, pattern)) {
-        state->entries.push_back(Listed(std::move(*name), posix::Join(folder, disk),
-                                        entry->d_type));
+        state->entries.push_back(
+            Listed(std::move(*name), posix::Join(folder, disk), entry->d_type));
       }
     }
     // Each name's place in the order is worked out once, not at every comparison.

@@ -63,8 +63,8 @@ TEST_F(DirectorySearchPosix, ListedEntriesCarryTheirAttributes) {
   const fs::path folder = dir / "OBJECTS/aircraft";
   WriteBytes(folder / "plain.txt", "");
   WriteBytes(folder / "locked.txt", "");
-  fs::permissions(folder / "locked.txt", fs::perms::owner_write | fs::perms::group_write |
-                                             fs::perms::others_write,
+  fs::permissions(folder / "locked.txt",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   fs::create_directories(folder / "Shut");
   fs::permissions(folder / "Shut", fs::perms::owner_write, fs::perm_options::remove);
@@ -75,8 +75,10 @@ TEST_F(DirectorySearchPosix, ListedEntriesCarryTheirAttributes) {
     bool readOnly;
     bool normal;
   };
-  const Expected table[] = {{"F16", true, false, false},       {"Linked", true, false, false},
-                            {"locked.txt", false, true, false}, {"plain.txt", false, false, true},
+  const Expected table[] = {{"F16", true, false, false},
+                            {"Linked", true, false, false},
+                            {"locked.txt", false, true, false},
+                            {"plain.txt", false, false, true},
                             {"Shut", true, true, false}};
   for (const Expected& row : table) {
     SCOPED_TRACE(row.name);

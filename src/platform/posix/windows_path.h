@@ -46,9 +46,9 @@ bool ListingLess(std::string_view a, std::string_view b);
 // A name's place in that order, worked out once: keys compare as ListingLess compares names, so a
 // whole listing is sorted without converting each name again at every comparison.
 struct ListingKey {
-  int rank;                // "." 0, ".." 1, every other name 2
-  std::u16string upper;    // the units upper-cased
-  std::u16string units;    // empty for a text that does not convert
+  int rank;              // "." 0, ".." 1, every other name 2
+  std::u16string upper;  // the units upper-cased
+  std::u16string units;  // empty for a text that does not convert
   std::string name;
   auto operator<=>(const ListingKey&) const = default;
 };
