@@ -1,8 +1,6 @@
 #include "app/sound_setup_app.h"
 
 #include <new>
-#include <optional>
-#include <utility>
 
 #include "app/run_start.h"
 #include "paths/install_root.h"
@@ -11,7 +9,6 @@
 #include "platform/message_box.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
-#include "soundsetup/run_report.h"
 #include "soundsetup/sound_list_provisioning.h"
 #include "soundsetup/sound_list_run.h"
 
@@ -25,9 +22,8 @@ const char kCompletionText[] = "Sounds configuration is done...";
 namespace {
 
 // Registers every aircraft into one load of the sound list, which is saved once, after the last.
-void RegisterEveryAircraft(const std::string& root, const RunMode& mode,
-                           std::optional<std::string> restored) {
-  CSoundListRun soundList(root, mode, std::move(restored));
+void RegisterEveryAircraft(const std::string& root, const RunMode& mode) {
+  CSoundListRun soundList(root, mode);
   ::ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
     ::RegisterAircraftSounds(folderPath, soundList);
   });
@@ -55,15 +51,18 @@ void CSoundSetupApp::RunConfiguration() {
   if (AfxMessageBox(kConfirmationText, MB_YESNO, 0) != IDYES) return;
   std::string root;
   GetInstallRoot(root);
-  RunPhases(root, RunMode{});
+  RunPhases(root, RunMode::Player());
   AfxMessageBox(kCompletionText, MB_ICONINFORMATION, 0);
 }
 
 int CSoundSetupApp::RunFromCommandLine(const RunOptions& options) {
   std::string root;
   GetInstallRoot(root);
-  CRunReport report(root);
-  RunPhases(root, RunMode{options.preview, &report});
+  CChangeReport report(root);
+  // A preview makes the same steps, its changes recorded instead of made.
+  CMadeChanges made;
+  CRecordedChanges recorded;
+  RunPhases(root, RunMode{options.preview ? static_cast<CFileChanges&>(recorded) : made, report});
   platform::WriteStandardOutput(report.Text());
   if (report.Failures().empty()) return kExitDone;
   platform::WriteStandardError(GetAppTitle() + ": " + report.Failures().front() + "\n");
@@ -78,13 +77,12 @@ void CSoundSetupApp::RunPhases(const std::string& root, const RunMode& mode) {
   // message, which waits for the player, comes after the lock is let go.
   const platform::InstallationLock lock(root);
   // A phase that runs out of memory ends there; the player still learns that the run is over.
-  std::optional<std::string> restored;
   try {
-    restored = ::ProvisionSoundList(root, mode);
+    ::ProvisionSoundList(root, mode);
   } catch (const std::bad_alloc&) {
   }
   try {
-    RegisterEveryAircraft(root, mode, std::move(restored));
+    RegisterEveryAircraft(root, mode);
   } catch (const std::bad_alloc&) {
   }
 }
@@ -100,7 +98,7 @@ void CSoundSetupApp::ProvisionSoundList() {
 void CSoundSetupApp::ScanAircraftFolders() {
   std::string root;
   GetInstallRoot(root);
-  RegisterEveryAircraft(root, RunMode{}, std::nullopt);
+  RegisterEveryAircraft(root, RunMode::Player());
 }
 
 void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath) {

@@ -4,7 +4,7 @@
 
 #include "app/command_line.h"
 #include "platform/win_app.h"
-#include "soundsetup/run_report.h"
+#include "soundsetup/sound_list_run.h"
 
 // The application: one confirmed run registers the sounds of every installed aircraft in the game's
 // 3D sound list. It holds no data: the phases are members only because the application class is

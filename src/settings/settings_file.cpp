@@ -110,12 +110,6 @@ class FileComparison {
     return true;
   }
 
-  // False when the file is known to be of another length than length.
-  bool HasLength(std::size_t length) {
-    const std::int64_t actual = m_open ? m_file.GetLength() : -1;
-    return actual < 0 || static_cast<std::uint64_t>(actual) == length;
-  }
-
   // True when the file has no byte after those compared.
   bool Ends() {
     char after;
@@ -127,13 +121,6 @@ class FileComparison {
   bool m_open;
   char m_chunk[64 * 1024];
 };
-
-// True when the file at path holds exactly bytes, not one more or less. A file of another length
-// is told apart without reading it.
-bool FileHolds(const std::string& path, std::string_view bytes) {
-  const auto comparison = std::make_unique<FileComparison>(path);
-  return comparison->HasLength(bytes.size()) && comparison->Continues(bytes) && comparison->Ends();
-}
 
 // Load once the file is open, into the document of builder; read gets what it took of the file.
 int LoadOpenFile(CFile& file, SettingsDocumentBuilder& builder, SettingsFileContent& read) {
@@ -277,16 +264,6 @@ int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
   } catch (const std::bad_alloc&) {
     return 0;
   }
-}
-
-int SaveSettingsBytes(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return 0;
-  try {
-    if (FileHolds(path, bytes)) return 1;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  return platform::ReplaceFileContents(path, bytes) ? 1 : 0;
 }
 
 int CSettingsDocument::Save() {

@@ -8,8 +8,7 @@
 #include "platform/file_identity.h"
 
 // The file unit of the settings model: a document loaded from and saved to its file (the
-// document's Load, Save and SaveAs are defined here), the content a load takes of a file, and
-// saving bytes all or nothing.
+// document's Load, Save and SaveAs are defined here), and the content a load takes of a file.
 
 class CSettingsDocument;
 
@@ -38,7 +37,3 @@ SettingsFileContent ContentOf(std::string_view bytes);
 // what the file then holds; 0 on failure (the file is left as it was).
 int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
                      SettingsFileContent& saved);
-
-// Replaces the content of the file at path with bytes, all or nothing, unless it holds exactly
-// them already. 1 on success, 0 on failure.
-int SaveSettingsBytes(const std::string& path, std::string_view bytes);

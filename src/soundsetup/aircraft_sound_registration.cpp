@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "platform/file_find.h"
-#include "platform/file_ops.h"
 #include "settings/settings_document.h"
-#include "settings/settings_file.h"
 #include "soundsetup/listed_sounds.h"
 #include "soundsetup/sound_list_run.h"
 
@@ -49,6 +48,10 @@ bool StaysInsideFolder(std::string_view name) {
   return true;
 }
 
+// The settings file is read as other programs may hold it open; the data file is opened alone.
+constexpr unsigned kOpenShared = CFile::modeRead | CFile::shareDenyNone;
+constexpr unsigned kOpenAlone = CFile::modeRead | CFile::shareExclusive;
+
 }  // namespace
 
 void RegisterAircraftSounds(const std::string& root, const std::string& folderPath) {
@@ -60,38 +63,27 @@ void RegisterAircraftSounds(const std::string& root, const std::string& folderPa
 void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundList) {
   // Without a root the sound list would be the working folder's: some other installation's.
   if (soundList.Path().empty()) return;
-  CSettingsDocument document;
+  const RunMode& mode = soundList.Mode();
 
   // The aircraft's settings file, named after its folder, names the aircraft's data file. A
-  // missing one is created empty by the load and names nothing. Either file may be the sound list
-  // itself by another path: the run then saves the list first, and the file is read as the saves
-  // for the aircraft before would have left it.
+  // missing one is created empty, as its load would, and names nothing. Either file may be the
+  // sound list itself by another path: the run then opens it as the saves for the aircraft
+  // before would have left it.
   const std::string folderName = FolderName(folderPath);
   const std::string settingsPath = folderPath + folderName + ".ini";
-  const RunMode& mode = soundList.Mode();
-  if (mode.report != nullptr || mode.preview) {
-    // Whether the load is to create it: reported, and in a preview the empty file names nothing.
+  CFile settingsFile;
+  if (!soundList.OpenAircraftFile(settingsFile, settingsPath, kOpenShared)) {
     CFileFind finder;
-    if (!finder.FindFile(settingsPath)) {
-      if (mode.preview) {
-        if (mode.report != nullptr) mode.report->FileCreated(settingsPath);
-        return;
-      }
-      CFile created;
-      if (created.Open(settingsPath, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate |
-                                         CFile::shareDenyNone)) {
-        if (mode.report != nullptr) mode.report->FileCreated(settingsPath);
-      } else if (mode.report != nullptr) {
-        mode.report->Failed(settingsPath, "could not create", "its folder cannot be written");
-      }
+    if (finder.FindFile(settingsPath)) return;  // there, but it cannot be read
+    if (mode.changes.CreateEmptyFile(settingsPath)) {
+      mode.report.FileCreated(settingsPath);
+    } else {
+      mode.report.Failed(settingsPath, "could not create", "its folder cannot be written");
     }
+    return;
   }
-  SettingsFileLoad loaded;
-  document.Load(settingsPath, loaded);
-  if (soundList.IsList(loaded.identity) && soundList.SaveEarly()) {
-    document.Clear();
-    document.Load(settingsPath);
-  }
+  CSettingsDocument document;
+  document.Load(settingsFile, settingsPath);
   const std::string dataFileName(document.GetValue("AircraftData", "AircraftDataFile", kAbsent));
   if (dataFileName == kAbsent) return;
 
@@ -101,33 +93,16 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   // the aircraft alone: so whether a search would find an entry of that name needs no asking of
   // its own.
   const std::string dataFilePath = folderPath + dataFileName;
-  constexpr unsigned kOpenAlone = CFile::modeRead | CFile::shareExclusive;
   CFile dataFile;
-  if (!dataFile.Open(dataFilePath, kOpenAlone)) return;
-  bool dataFileIsList = soundList.IsList(dataFile.GetIdentity());
-  if (dataFileIsList) {
-    dataFile.Close();
-    soundList.SaveEarly();
-    if (!dataFile.Open(dataFilePath, kOpenAlone)) return;
-    // The save put a new file in the list's place: a hard link keeps the old one, which is then
-    // the list no more.
-    dataFileIsList = soundList.IsList(dataFile.GetIdentity());
-  }
+  if (!soundList.OpenAircraftFile(dataFile, dataFilePath, kOpenAlone)) return;
   const std::int64_t length = dataFile.GetLengthWhenOpened();
   if (length < 0) return;
   if (length == 0) {
+    const std::optional<platform::FileIdentity> identity = dataFile.GetIdentity();
     dataFile.Close();
     // An empty data file is deleted; but a name that leads out of the aircraft folder never
     // makes the tool delete a file elsewhere.
-    if (!StaysInsideFolder(dataFileName)) return;
-    if (mode.preview) {
-      if (mode.report != nullptr) mode.report->FileDeleted(dataFilePath);
-    } else if (platform::RemoveFile(dataFilePath)) {
-      if (mode.report != nullptr) mode.report->FileDeleted(dataFilePath);
-      if (dataFileIsList) soundList.ListDeleted();
-    } else if (mode.report != nullptr) {
-      mode.report->Failed(dataFilePath, "could not delete", "it is read-only or held open");
-    }
+    if (StaysInsideFolder(dataFileName)) soundList.RemoveEmptyDataFile(dataFilePath, identity);
     return;
   }
 

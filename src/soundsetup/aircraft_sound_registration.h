@@ -9,8 +9,8 @@ class CSoundListRun;
 // next numbered entry, and every present sound its ten default playback parameters. The list is
 // saved when the run finishes, and only when it was read completely. An aircraft that names no
 // readable data file is left alone; an empty data file inside the aircraft folder is deleted at
-// once, and a missing aircraft settings file is created empty at once; those two go to the run's
-// report when it has one (a preview reports them and makes neither).
+// once, and a missing aircraft settings file is created empty at once, both through the run's
+// changes and told to its report.
 void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundList);
 
 // The same for one aircraft alone, in the sound list flight\soundlist.ini under root (the

@@ -18,7 +18,7 @@ std::string Count(std::size_t count, std::string_view one, std::string_view many
 
 }  // namespace
 
-std::string CRunReport::Relative(const std::string& path) const {
+std::string CChangeReport::Relative(const std::string& path) const {
   std::string shown = platform::PathOnDisk(path);
   const std::string root = platform::PathOnDisk(m_root);
   if (!root.empty() && shown.starts_with(root)) shown.erase(0, root.size());
@@ -27,23 +27,23 @@ std::string CRunReport::Relative(const std::string& path) const {
   return shown;
 }
 
-void CRunReport::ListRestored(const std::string& path, const std::string& catalogPath) {
+void CChangeReport::ListRestored(const std::string& path, const std::string& catalogPath) {
   m_restored.push_back("restored " + Relative(path) + " from " + Relative(catalogPath));
 }
 
-void CRunReport::FileCreated(const std::string& path) {
+void CChangeReport::FileCreated(const std::string& path) {
   m_created.push_back("created " + Relative(path));
 }
 
-void CRunReport::FileDeleted(const std::string& path) {
+void CChangeReport::FileDeleted(const std::string& path) {
   m_deleted.push_back("deleted " + Relative(path));
 }
 
-void CRunReport::Failed(const std::string& path, std::string_view what, std::string_view why) {
+void CChangeReport::Failed(const std::string& path, std::string_view what, std::string_view why) {
   m_failures.push_back(std::string(what) + " " + Relative(path) + ": " + std::string(why));
 }
 
-void CRunReport::NoteListEntry(const CSettingsDocument& list, std::string_view key) {
+void CChangeReport::NoteListEntry(const CSettingsDocument& list, std::string_view key) {
   const SettingsEntry* entry = list.FindEntry(kSoundList, key);
   // A key that is not there yet is stored as the run writes it.
   std::string stored(entry != nullptr ? entry->key() : key);
@@ -53,7 +53,7 @@ void CRunReport::NoteListEntry(const CSettingsDocument& list, std::string_view k
   m_listNotes.emplace(std::move(stored), std::move(value));
 }
 
-void CRunReport::NoteSoundSection(const CSettingsDocument& list, std::string_view sound) {
+void CChangeReport::NoteSoundSection(const CSettingsDocument& list, std::string_view sound) {
   // Sections are found without regard to case: one note for each section, by its stored name.
   const SettingsSection* section = list.FindSectionRecord(sound);
   std::string name(section != nullptr ? section->name : sound);
@@ -68,13 +68,13 @@ void CRunReport::NoteSoundSection(const CSettingsDocument& list, std::string_vie
   m_sectionNotes.push_back(std::move(note));
 }
 
-void CRunReport::ForgetNotes() {
+void CChangeReport::ForgetNotes() {
   m_listNotes.clear();
   m_sectionNotes.clear();
   m_notedSections.clear();
 }
 
-void CRunReport::ListChanged(const CSettingsDocument& after) {
+void CChangeReport::ListChanged(const CSettingsDocument& after) {
   if (const SettingsEntryList* list = after.FindSection(kSoundList)) {
     for (const SettingsEntry& entry : *list) {
       const auto note = m_listNotes.find(entry.key());
@@ -100,7 +100,7 @@ void CRunReport::ListChanged(const CSettingsDocument& after) {
   }
 }
 
-std::string CRunReport::Text() const {
+std::string CChangeReport::Text() const {
   std::string text;
   for (const auto* lines :
        {&m_restored, &m_added, &m_defaults, &m_resets, &m_created, &m_deleted}) {

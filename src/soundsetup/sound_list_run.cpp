@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/file_find.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_writer.h"
 #include "soundsetup/sound_defaults.h"
@@ -26,43 +25,47 @@ bool IsPresent(std::string_view soundName) {
 
 }  // namespace
 
-CSoundListRun::CSoundListRun(const std::string& root, RunMode mode,
-                             std::optional<std::string> restored)
-    : m_path(root.empty() ? std::string() : root + "flight\\soundlist.ini"),
-      m_root(root),
-      m_mode(mode),
-      m_restored(std::move(restored)) {}
-
-int CSoundListRun::LoadForPreview(SettingsFileLoad& loaded) {
-  if (m_restored) return ReadSettings(*m_restored, *m_document);
-  if (platform::IdentifyFile(m_path)) return m_document->Load(m_path, loaded);
-  // A missing list is created empty by the load, when its folder is there.
-  CFileFind finder;
-  if (!finder.FindFile(m_root + "flight")) return 0;
-  finder.FindNextFile();
-  return finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+RunMode RunMode::Player() {
+  static CMadeChanges made;
+  static CRunReport silent;
+  return RunMode{made, silent};
 }
+
+CSoundListRun::CSoundListRun(const std::string& root, RunMode mode)
+    : m_path(root.empty() ? std::string() : root + "flight\\soundlist.ini"), m_mode(mode) {}
 
 bool CSoundListRun::LoadList() {
   m_listed.Reset();
   m_journal.clear();
+  m_readBack = false;
   m_document.emplace();
   SettingsFileLoad loaded;
-  const int result = m_mode.preview ? LoadForPreview(loaded) : m_document->Load(m_path, loaded);
+  const int result = m_mode.changes.LoadList(*m_document, m_path, loaded);
   m_base = loaded.content;
   m_identity = loaded.identity;
-  const bool opened = m_mode.preview || loaded.identity.has_value();
   // The run's changes are made anew on what this load found.
-  if (m_mode.report != nullptr) m_mode.report->ForgetNotes();
+  m_mode.report.ForgetNotes();
   if (result == 1) {
     m_state = State::kLoaded;
     return true;
   }
   // A list that cannot be opened may be there for the next aircraft; one that does not read to
   // its end would lose the player's entries when written: it stays as it is.
-  m_state = opened ? State::kLeftAlone : State::kNotLoaded;
+  m_state = loaded.identity ? State::kLeftAlone : State::kNotLoaded;
   m_document.reset();
   return false;
+}
+
+void CSoundListRun::ReadBack() {
+  if (!m_readBack) return;
+  m_readBack = false;
+  // This aircraft's load would read the file as the last one's save wrote it. A written form
+  // always reads to its end: no stored text holds a NUL or a 0x1A, no key or value a line end,
+  // and every header is closed and followed by a line end.
+  const std::string form = WriteSettings(*m_document);
+  m_listed.Reset();
+  m_document->Clear();
+  ReadSettings(form, *m_document);
 }
 
 void CSoundListRun::Apply(const AircraftSounds& sounds) {
@@ -71,14 +74,14 @@ void CSoundListRun::Apply(const AircraftSounds& sounds) {
   // a name that differs from a listed one in letter case is listed again.
   m_listed.ReadOn(list);
   const std::size_t listEnd = m_listed.End();
-  CRunReport* const report = m_mode.report;
+  CRunReport& report = m_mode.report;
   const auto listSound = [&](std::size_t index, const std::string& sound) {
     const std::string key = SoundListKey(index);
-    if (report != nullptr) report->NoteListEntry(list, key);
+    report.NoteListEntry(list, key);
     list.SetValue(kSoundList, key, sound);
   };
   const auto writeDefaults = [&](const std::string& sound) {
-    if (report != nullptr) report->NoteSoundSection(list, sound);
+    report.NoteSoundSection(list, sound);
     WriteSoundDefaults(list, sound);
   };
   bool engineAppended = false;
@@ -99,24 +102,14 @@ void CSoundListRun::Apply(const AircraftSounds& sounds) {
     }
     writeDefaults(sounds.afterburner);
   }
-  if (!list.MayNotReadBack()) return;
-  // The next aircraft would load the file as this one's save wrote it: the document becomes what
-  // that load gives. When it would not read to its end, that aircraft and every one after it
-  // would leave the file alone.
-  std::string form = WriteSettings(list);
-  m_listed.Reset();
-  list.Clear();
-  if (ReadSettings(form, list) != 1) {
-    m_frozenForm = std::move(form);
-    m_state = State::kFrozen;
-    m_document.reset();
-  }
+  m_readBack = list.MayNotReadBack();
 }
 
 void CSoundListRun::Register(const AircraftSounds& sounds) {
-  if (m_state == State::kLeftAlone || m_state == State::kFrozen) return;
+  if (m_state == State::kLeftAlone) return;
   if (m_state == State::kNotLoaded && !LoadList()) return;
   try {
+    ReadBack();
     Apply(sounds);
     m_journal.push_back(sounds);
   } catch (const std::bad_alloc&) {
@@ -133,10 +126,9 @@ void CSoundListRun::Register(const AircraftSounds& sounds) {
 
 void CSoundListRun::Rebuild() {
   std::vector<AircraftSounds> journal = std::move(m_journal);
-  m_frozenForm.clear();
   if (!LoadList()) return;
   for (AircraftSounds& sounds : journal) {
-    if (m_state != State::kLoaded) break;
+    ReadBack();
     Apply(sounds);
     m_journal.push_back(std::move(sounds));
   }
@@ -146,51 +138,52 @@ bool CSoundListRun::IsList(const std::optional<platform::FileIdentity>& file) co
   return m_state != State::kNotLoaded && file && file == m_identity;
 }
 
-bool CSoundListRun::SaveEarly() {
-  // A preview writes nothing: what it reads there is the list as it is.
-  return !m_mode.preview && !m_journal.empty() && Save() == 1;
+bool CSoundListRun::OpenAircraftFile(CFile& file, const std::string& path, unsigned flags) {
+  if (!file.Open(path, flags)) return false;
+  if (m_journal.empty() || !IsList(file.GetIdentity())) return true;
+  // The saves for the aircraft before would have written the list by now. A save that fails
+  // leaves the file as those saves, failing, would have left it.
+  file.Close();
+  Save();
+  return file.Open(path, flags);
+}
+
+void CSoundListRun::RemoveEmptyDataFile(const std::string& path,
+                                        const std::optional<platform::FileIdentity>& file) {
+  if (!m_mode.changes.RemoveFile(path)) {
+    m_mode.report.Failed(path, "could not delete", "it is read-only or held open");
+    return;
+  }
+  m_mode.report.FileDeleted(path);
+  // The list itself, empty: the next aircraft's load creates it again.
+  if (IsList(file)) Unload();
 }
 
 void CSoundListRun::Report() {
-  if (m_mode.report == nullptr || m_state != State::kLoaded || !m_document) return;
-  m_mode.report->ListChanged(*m_document);
+  if (m_state == State::kLoaded && m_document) m_mode.report.ListChanged(*m_document);
 }
-
-void CSoundListRun::ListDeleted() { Unload(); }
 
 void CSoundListRun::Unload() {
   m_state = State::kNotLoaded;
   m_document.reset();
   m_listed.Reset();
+  m_readBack = false;
   m_journal.clear();
-  m_frozenForm.clear();
   m_identity.reset();
 }
 
 int CSoundListRun::Save() {
-  int result;
-  if (m_state == State::kFrozen) {
-    result = SaveSettingsBytes(m_path, m_frozenForm);
-    if (result == 1) {
-      m_base = ContentOf(m_frozenForm);
-      std::string().swap(m_frozenForm);
-      m_state = State::kLeftAlone;
-    }
-  } else {
-    result = SaveSettingsFile(*m_document, m_path, m_base);
-  }
+  SettingsFileLoad saved;
+  const int result = m_mode.changes.SaveList(*m_document, m_path, saved);
   if (result == 1) {
     m_journal.clear();
-    m_identity = platform::IdentifyFile(m_path);
+    m_base = saved.content;
+    m_identity = saved.identity;
   }
   return result;
 }
 
 int CSoundListRun::Finish() {
-  if (m_mode.preview) {
-    Report();
-    return 1;
-  }
   for (int rebuilds = 0;; ++rebuilds) {
     if (m_journal.empty()) {
       Report();
@@ -198,19 +191,26 @@ int CSoundListRun::Finish() {
     }
     // Another program's change since the load (or the last save) is the base for the run's
     // registrations, as it would have been for the aircraft after it.
-    if (rebuilds == kMostRebuilds || ReadSettingsFileContent(m_path) == m_base) {
-      // Whether to report is taken before the save, which leaves a frozen list alone after it.
-      const bool reportable = m_state == State::kLoaded;
+    if (rebuilds == kMostRebuilds || m_mode.changes.ListHolds(m_path, m_base)) {
       const int saved = Save();
-      if (saved == 1 && reportable) Report();
-      if (saved != 1 && m_mode.report != nullptr) {
-        m_mode.report->Failed(m_path, "could not save", "the file or its folder cannot be written");
+      if (saved == 1) {
+        Report();
+      } else {
+        m_mode.report.Failed(m_path, "could not save", "the file or its folder cannot be written");
       }
       return saved;
     }
     try {
       Rebuild();
     } catch (const std::bad_alloc&) {
+      Unload();
+    }
+    if (m_state != State::kLoaded) {
+      // What the other program left cannot be opened, does not read to its end, or takes more
+      // memory than is left: it stays as it is, and the run's registrations are not in it.
+      m_mode.report.Failed(m_path, "could not save",
+                           "another program changed it, and the run's changes cannot be made on "
+                           "what it left");
       return 0;
     }
   }

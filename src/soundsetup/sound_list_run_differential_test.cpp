@@ -1,9 +1,11 @@
 // A run loads the sound list once, registers every aircraft into that one document and saves it
 // once. These tests run seeded random installations twice, once as a run and once loading, changing
 // and saving the list for every aircraft, and require the same files at the end. The lists and data
-// files hold texts that do not read back as themselves once written (blanks kept before a NUL, a
-// header alone, keys of blanks), aircraft files that are the list by another path, and now and then
-// another program changes the list while the run holds it.
+// files hold texts that do not read back as themselves once written (blanks or a tab kept before a
+// NUL, a header alone, keys of blanks), brought in by the stock list or by any aircraft, the last
+// one included; installations of one to three aircraft as well as larger ones; aircraft files that
+// are the list by another path; and now and then another program changes the list while the run
+// holds it.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "save_per_aircraft.h"
 #include "settings/settings_document.h"
 #include "settings/settings_writer.h"
 #include "soundsetup/aircraft_folder_scan.h"
@@ -30,19 +33,11 @@ using testing_support::WriteBytes;
 
 // Sound names as data files give them, the awkward ones among them: blanks kept before a NUL
 // ("a.wav \0..." is read as "a.wav "), letter case that differs from a listed name, a ']', the
-// sentinel and nothing at all.
+// sentinel and nothing at all. Each awkward one is there twice, so that random draws hit it often.
 const std::string_view kSoundNames[] = {
-    "stock_a.wav"sv,
-    "STOCK_A.wav"sv,
-    "stock_b.wav"sv,
-    "new_1.wav"sv,
-    "new_2.wav"sv,
-    "new_3.wav"sv,
-    "blank.wav \0x"sv,
-    " lead.wav"sv,
-    "x]y.wav"sv,
-    "error"sv,
-    ""sv,
+    "stock_a.wav"sv, "STOCK_A.wav"sv,   "stock_b.wav"sv,   "new_1.wav"sv,   "new_2.wav"sv,
+    "new_3.wav"sv,   "blank.wav \0x"sv, "blank.wav \0x"sv, "tab.wav\t\0"sv, "tab.wav\t\0"sv,
+    "A \0junk"sv,    " lead.wav"sv,     "x]y.wav"sv,       "error"sv,       ""sv,
     "a=b.wav"sv,
 };
 
@@ -63,6 +58,11 @@ const std::string_view kListLines[] = {
     "  =blank key"sv,
     "; a comment"sv,
     "[SoundList]"sv,
+    "SoundFile004=A \0junk"sv,
+    "[A ]"sv,
+    "Priority=LOW"sv,
+    "[Header alone]"sv,
+    "\t =tab key"sv,
 };
 
 template <std::size_t N>
@@ -80,7 +80,8 @@ void LayOut(const std::filesystem::path& root, std::mt19937& random, bool listAs
     for (std::size_t i = 0; i < lines; ++i) list += Pick(random, kListLines) + "\r\n";
     WriteBytes(root / "flight/soundlist.ini", list);
   }
-  const std::size_t aircraft = 4 + random() % 10;
+  // Small installations too: with one aircraft, its save is the only one.
+  const std::size_t aircraft = random() % 2 == 0 ? 1 + random() % 3 : 4 + random() % 10;
   for (std::size_t i = 0; i < aircraft; ++i) {
     const std::string name = "AC" + std::to_string(i);
     const std::filesystem::path folder = root / "Objects/Aircraft" / name;
@@ -120,15 +121,9 @@ void RenameANumberedEntry(const std::filesystem::path& root, std::mt19937& rando
   WriteBytes(list, bytes);
 }
 
-// The reference: a load, a registration and a save of the list for every aircraft in turn.
-void RegisterEachAircraftAlone(const std::string& root) {
-  ScanAircraftFolders(
-      root, [&root](const std::string& folderPath) { RegisterAircraftSounds(root, folderPath); });
-}
-
 TEST(SoundListRunDifferential, LeavesWhatASaveForEveryAircraftLeaves) {
   std::size_t changedOutside = 0;  // runs in which another program changed the list
-  for (unsigned seed = 1; seed <= 60; ++seed) {
+  for (unsigned seed = 1; seed <= 200; ++seed) {
     std::mt19937 random(seed);
     TempDir dir;
     // Another program's change, made while the run holds the list, counts as made before the run:
@@ -162,7 +157,7 @@ TEST(SoundListRunDifferential, LeavesWhatASaveForEveryAircraftLeaves) {
       RenameANumberedEntry(dir / "run", same);
     }
     EXPECT_EQ(soundList.Finish(), 1) << "seed " << seed;
-    RegisterEachAircraftAlone(eachRoot);
+    SavePerAircraft(eachRoot);
     EXPECT_EQ(ListBytes(dir / "run"), ListBytes(dir / "each")) << "seed " << seed;
     EXPECT_EQ(Snapshot(dir / "run"), Snapshot(dir / "each")) << "seed " << seed;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fault_injection.h"
+#include "save_per_aircraft.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
 #include "support/failing_allocations.h"
@@ -47,12 +48,7 @@ int RunOnce(const fs::path& root) {
 }
 
 // The reference: a load, a registration and a save of the list for every aircraft in turn.
-void RegisterEachAircraftAlone(const fs::path& root) {
-  const std::string installation = RootOf(root);
-  ScanAircraftFolders(installation, [&installation](const std::string& folderPath) {
-    RegisterAircraftSounds(installation, folderPath);
-  });
-}
+void RegisterEachAircraftAlone(const fs::path& root) { SavePerAircraft(RootOf(root)); }
 
 // The list is written once, when the run finishes; a second run on the result writes nothing.
 TEST(SoundListRun, WritesTheListOnceAfterTheLastAircraft) {
@@ -79,6 +75,37 @@ TEST(SoundListRun, WritesTheListOnceAfterTheLastAircraft) {
   fs::last_write_time(list, yesterday);
   EXPECT_EQ(RunOnce(dir / "run"), 1);
   EXPECT_EQ(fs::last_write_time(list), yesterday) << "a second run wrote the list again";
+}
+
+// A text that would not read back as itself (a blank kept before a NUL) stays as the last
+// aircraft's save writes it: only a load for another aircraft would read it again. Whether it
+// stands in the list already or comes with the last aircraft's sounds.
+TEST(SoundListRun, TheLastSaveKeepsATextThatWouldNotReadBack) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string list;
+    std::string engine;
+    std::string afterburner;
+    std::string expectedEntry;
+  };
+  const Case cases[] = {
+      {"in the list", "[SoundList]\r\nSoundFile001=A \0junk\r\n[A ]\r\nPriority=LOW\r\n"s, "JET",
+       "AB", "SoundFile001=A \r\n"},
+      {"from the data file", kStockList, "JET", "AB \0"s, "SoundFile003=AB \r\n"},
+      {"a tab, from the data file", kStockList, "JET\t\0"s, "", "SoundFile002=JET\t\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "run/flight/soundlist.ini", c.list);
+    LayOutAircraft(dir / "run", "A", c.engine, c.afterburner);
+    fs::copy(dir / "run", dir / "each", fs::copy_options::recursive);
+    EXPECT_EQ(RunOnce(dir / "run"), 1) << c.what;
+    RegisterEachAircraftAlone(dir / "each");
+    EXPECT_EQ(Snapshot(dir / "run"), Snapshot(dir / "each")) << c.what;
+    EXPECT_NE(ReadBytes(dir / "run/flight/soundlist.ini").find(c.expectedEntry), std::string::npos)
+        << c.what;
+  }
 }
 
 // Another program that changes the list while the run holds it loses nothing: the run's
@@ -113,8 +140,9 @@ TEST(SoundListRun, ReportsItsOwnChangesOnAnotherProgramsChange) {
   LayOutAircraft(dir.path(), "A", "a_engine.wav", "a_burner.wav");
   LayOutAircraft(dir.path(), "B", "b_engine.wav", "stock.wav");
 
-  CRunReport report(RootOf(dir.path()));
-  CSoundListRun soundList(RootOf(dir.path()), RunMode{false, &report});
+  CChangeReport report(RootOf(dir.path()));
+  CMadeChanges made;
+  CSoundListRun soundList(RootOf(dir.path()), RunMode{made, report});
   ScanAircraftFolders(RootOf(dir.path()), [&](const std::string& folderPath) {
     RegisterAircraftSounds(folderPath, soundList);
   });
