@@ -132,6 +132,27 @@ TEST(SoundListRun, RegistersAgainOnAnotherProgramsChange) {
   EXPECT_NE(ReadBytes(dir / "run/flight/soundlist.ini").find("[Listener]"), std::string::npos);
 }
 
+// Another program that leaves the list so that it no longer reads to its end: the list stays as
+// that program left it, and the run says that its registrations are not in it.
+TEST(SoundListRun, ADroppedRegistrationIsAFailure) {
+  const std::string broken = "[SoundList]\r\nSoundFile001=other.wav\r\n[Open";
+  TempDir dir;
+  WriteBytes(dir / "flight/soundlist.ini", kStockList);
+  LayOutAircraft(dir.path(), "A", "a_engine.wav", "a_burner.wav");
+  CChangeReport report(RootOf(dir.path()));
+  CMadeChanges made;
+  CSoundListRun soundList(RootOf(dir.path()), RunMode{made, report});
+  ScanAircraftFolders(RootOf(dir.path()), [&](const std::string& folderPath) {
+    RegisterAircraftSounds(folderPath, soundList);
+  });
+  WriteBytes(dir / "flight/soundlist.ini", broken);
+  EXPECT_EQ(soundList.Finish(), 0);
+  EXPECT_EQ(ReadBytes(dir / "flight/soundlist.ini"), broken);
+  ASSERT_EQ(report.Failures().size(), 1u);
+  EXPECT_TRUE(report.Failures().front().starts_with("could not save flight/soundlist.ini: "))
+      << report.Failures().front();
+}
+
 // What the run reports is what its save changed in the list that it saved over: the other
 // program's entries and the player's value that the other program removed are not the run's.
 TEST(SoundListRun, ReportsItsOwnChangesOnAnotherProgramsChange) {
