@@ -5,10 +5,12 @@
 #include "app/run_start.h"
 #include "paths/install_root.h"
 #include "platform/console.h"
+#include "platform/disk_path.h"
 #include "platform/installation_lock.h"
 #include "platform/message_box.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/game_installation.h"
 #include "soundsetup/sound_list_provisioning.h"
 #include "soundsetup/sound_list_run.h"
 
@@ -20,6 +22,9 @@ const char kConfirmationText[] =
 const char kCompletionText[] = "Sounds configuration is done...";
 
 namespace {
+
+// A path of the game's as the player's terminal shows it: as it stands on the disk.
+std::string ShownPath(const std::string& path) { return platform::PathOnDisk(path); }
 
 // Registers every aircraft into one load of the sound list, which is saved once, after the last.
 void RegisterEveryAircraft(const std::string& root, const RunMode& mode) {
@@ -58,6 +63,14 @@ void CSoundSetupApp::RunConfiguration() {
 int CSoundSetupApp::RunFromCommandLine(const RunOptions& options) {
   std::string root;
   GetInstallRoot(root);
+  // A folder without the game's folders (the program run from a folder on the PATH, -C to the
+  // wrong folder) is said to be none, instead of a run that finds nothing to change.
+  const int failed = options.scripted ? kExitFailed : kExitDone;
+  if (!root.empty() && !HoldsGameFolders(root)) {
+    platform::WriteStandardError(GetAppTitle() + ": " + ShownPath(root) +
+                                 " is no game installation; -C DIR names one\n");
+    return failed;
+  }
   CChangeReport report(root);
   // A preview makes the same steps, its changes recorded instead of made.
   CMadeChanges made;
@@ -65,8 +78,10 @@ int CSoundSetupApp::RunFromCommandLine(const RunOptions& options) {
   RunPhases(root, RunMode{options.preview ? static_cast<CFileChanges&>(recorded) : made, report});
   platform::WriteStandardOutput(report.Text());
   if (report.Failures().empty()) return kExitDone;
-  platform::WriteStandardError(GetAppTitle() + ": " + report.Failures().front() + "\n");
-  return kExitFailed;
+  for (const std::string& failure : report.Failures()) {
+    platform::WriteStandardError(GetAppTitle() + ": " + failure + "\n");
+  }
+  return failed;
 }
 
 void CSoundSetupApp::RunPhases(const std::string& root, const RunMode& mode) {

@@ -64,6 +64,13 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   // Without a root the sound list would be the working folder's: some other installation's.
   if (soundList.Path().empty()) return;
   const RunMode& mode = soundList.Mode();
+  AircraftAccount account;
+  account.folderPath = folderPath;
+  const auto tell = [&](AircraftAccount::Outcome outcome) {
+    account.outcome = outcome;
+    mode.report.AircraftGave(account);
+  };
+  using Outcome = AircraftAccount::Outcome;
 
   // The aircraft's settings file, named after its folder, names the aircraft's data file. A
   // missing one is created empty, as its load would, and names nothing. Either file may be the
@@ -74,41 +81,57 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   CFile settingsFile;
   if (!soundList.OpenAircraftFile(settingsFile, settingsPath, kOpenShared)) {
     CFileFind finder;
-    if (finder.FindFile(settingsPath)) return;  // there, but it cannot be read
-    if (mode.changes.CreateEmptyFile(settingsPath)) {
-      mode.report.FileCreated(settingsPath);
-    } else {
+    if (finder.FindFile(settingsPath)) return tell(Outcome::kSettingsFileUnreadable);
+    if (!mode.changes.CreateEmptyFile(settingsPath)) {
       mode.report.Failed(settingsPath, "could not create", "its folder cannot be written");
+      return tell(Outcome::kSettingsFileNotCreated);
     }
-    return;
+    mode.report.FileCreated(settingsPath);
+    return tell(Outcome::kSettingsFileCreated);
   }
   CSettingsDocument document;
   document.Load(settingsFile, settingsPath);
   const std::string dataFileName(document.GetValue("AircraftData", "AircraftDataFile", kAbsent));
-  if (dataFileName == kAbsent) return;
+  if (dataFileName == kAbsent) return tell(Outcome::kNoDataFileNamed);
 
   // The data file is opened alone, to learn whether it is empty, and a file that is not is read
   // through that same open. One that is missing, or that the system lists but that cannot be
   // opened (a folder of that name, a file without permission or held by another program), leaves
-  // the aircraft alone: so whether a search would find an entry of that name needs no asking of
-  // its own.
+  // the aircraft alone.
   const std::string dataFilePath = folderPath + dataFileName;
+  account.dataFilePath = dataFilePath;
   CFile dataFile;
-  if (!soundList.OpenAircraftFile(dataFile, dataFilePath, kOpenAlone)) return;
+  if (!soundList.OpenAircraftFile(dataFile, dataFilePath, kOpenAlone)) {
+    CFileFind finder;
+    return tell(finder.FindFile(dataFilePath) ? Outcome::kDataFileUnreadable
+                                              : Outcome::kDataFileMissing);
+  }
   const std::int64_t length = dataFile.GetLengthWhenOpened();
-  if (length < 0) return;
+  if (length < 0) return tell(Outcome::kDataFileUnreadable);
   if (length == 0) {
     const std::optional<platform::FileIdentity> identity = dataFile.GetIdentity();
     dataFile.Close();
     // An empty data file is deleted; but a name that leads out of the aircraft folder never
     // makes the tool delete a file elsewhere.
-    if (StaysInsideFolder(dataFileName)) soundList.RemoveEmptyDataFile(dataFilePath, identity);
-    return;
+    if (!StaysInsideFolder(dataFileName)) return tell(Outcome::kDataFileEmptyOutside);
+    return tell(soundList.RemoveEmptyDataFile(dataFilePath, identity)
+                    ? Outcome::kDataFileDeleted
+                    : Outcome::kDataFileNotDeleted);
   }
 
   document.Clear();
   document.Load(dataFile, dataFilePath);
   // Copied out: the run keeps them in its journal, beyond this document.
-  soundList.Register({std::string(document.GetValue("Sound", "EngineSoundName", kAbsent)),
-                      std::string(document.GetValue("Sound", "AfterburnerSoundName", kAbsent))});
+  account.engine = document.GetValue("Sound", "EngineSoundName", kAbsent);
+  account.afterburner = document.GetValue("Sound", "AfterburnerSoundName", kAbsent);
+  const RegisteredSounds fates = soundList.Register({account.engine, account.afterburner});
+  // A stored "error" is the sentinel; a missing key is absent.
+  const auto refine = [&](SoundFate fate, const std::string& name, std::string_view key) {
+    return fate == SoundFate::kNone && name == kAbsent && document.FindEntry("Sound", key)
+               ? SoundFate::kSentinel
+               : fate;
+  };
+  account.engineFate = refine(fates.engine, account.engine, "EngineSoundName");
+  account.afterburnerFate = refine(fates.afterburner, account.afterburner, "AfterburnerSoundName");
+  tell(Outcome::kSounds);
 }

@@ -7,15 +7,8 @@
 #include "settings/settings_document.h"
 #include "settings/settings_reader.h"
 
-namespace {
-
-// The member of the catalog that holds the game's stock sound list.
-constexpr char kListMember[] = "soundlist.ini";
-
-}  // namespace
-
 int CMadeChanges::RestoreList(CCatalogArchive& archive, const std::string& folder) {
-  return archive.Extract(kListMember, folder);
+  return archive.Extract(kCatalogListMember, folder);
 }
 
 int CMadeChanges::LoadList(CSettingsDocument& list, const std::string& path,
@@ -43,7 +36,7 @@ bool CMadeChanges::CreateEmptyFile(const std::string& path) {
 bool CMadeChanges::RemoveFile(const std::string& path) { return platform::RemoveFile(path); }
 
 int CRecordedChanges::RestoreList(CCatalogArchive& archive, const std::string& /*folder*/) {
-  m_restored = archive.ReadMember(kListMember);
+  m_restored = archive.ReadMember(kCatalogListMember);
   return m_restored ? 1 : 0;
 }
 

@@ -8,6 +8,9 @@
 class CCatalogArchive;
 class CSettingsDocument;
 
+// The member of the game's catalog that holds its stock sound list.
+inline constexpr char kCatalogListMember[] = "soundlist.ini";
+
 // Every change that a run makes to the installation's files, and the reads of what those changes
 // leave behind: the sound list restored from the catalog, loaded, looked at again and saved; a
 // missing aircraft settings file created empty; an empty data file deleted. The player's run makes

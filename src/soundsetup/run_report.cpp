@@ -11,6 +11,9 @@
 
 namespace {
 
+// A text of the game's files (a sound name, a value) as the player's terminal shows it.
+std::string Shown(std::string_view text) { return std::string(text); }
+
 // Counted, with the word for one or for many.
 std::string Count(std::size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
@@ -31,6 +34,81 @@ void CChangeReport::ListRestored(const std::string& path, const std::string& cat
   m_restored.push_back("restored " + Relative(path) + " from " + Relative(catalogPath));
 }
 
+void CChangeReport::ListNotRestored(const std::string& catalogPath, CatalogShortfall why) {
+  std::string reason = Relative(catalogPath);
+  switch (why) {
+    case CatalogShortfall::kMissing:
+      reason += " is missing";
+      break;
+    case CatalogShortfall::kDamaged:
+      reason += " is damaged";
+      break;
+    case CatalogShortfall::kNoSoundList:
+      reason += " holds no sound list";
+      break;
+  }
+  m_shortfall = std::move(reason);
+}
+
+namespace {
+
+std::string FateText(std::string_view role, const std::string& name, SoundFate fate) {
+  const std::string sound = std::string(role) + " " + Shown(name);
+  switch (fate) {
+    case SoundFate::kNone:
+      return std::string(role) + " none";
+    case SoundFate::kSentinel:
+      return std::string(role) + " none (named \"error\")";
+    case SoundFate::kHoldsBracket:
+      return sound + " (left out: a name with ']' cannot head a section)";
+    case SoundFate::kListed:
+      return sound + " (already listed)";
+    case SoundFate::kAdded:
+      return sound + " (added)";
+    case SoundFate::kListNotRead:
+      return sound + " (not registered: the list cannot be read)";
+  }
+  return sound;
+}
+
+}  // namespace
+
+std::string CChangeReport::AccountLine(const AircraftAccount& account) const {
+  using Outcome = AircraftAccount::Outcome;
+  std::string folder = Relative(account.folderPath);
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  const std::string line = "aircraft " + folder + ": ";
+  const std::string dataFile = "data file " + Relative(account.dataFilePath);
+  switch (account.outcome) {
+    case Outcome::kSounds:
+      return line + FateText("engine", account.engine, account.engineFate) + ", " +
+             FateText("afterburner", account.afterburner, account.afterburnerFate);
+    case Outcome::kSettingsFileCreated:
+      return line + "no settings file (created empty)";
+    case Outcome::kSettingsFileNotCreated:
+      return line + "no settings file (none could be created)";
+    case Outcome::kSettingsFileUnreadable:
+      return line + "its settings file cannot be read";
+    case Outcome::kNoDataFileNamed:
+      return line + "its settings file names no data file";
+    case Outcome::kDataFileMissing:
+      return line + dataFile + " is missing";
+    case Outcome::kDataFileUnreadable:
+      return line + dataFile + " cannot be read";
+    case Outcome::kDataFileDeleted:
+      return line + dataFile + " is empty (deleted)";
+    case Outcome::kDataFileNotDeleted:
+      return line + dataFile + " is empty (could not be deleted)";
+    case Outcome::kDataFileEmptyOutside:
+      return line + dataFile + " is empty and outside the aircraft folder (left alone)";
+  }
+  return line;
+}
+
+void CChangeReport::AircraftGave(const AircraftAccount& account) {
+  if (m_verbose) m_accounts.push_back(AccountLine(account));
+}
+
 void CChangeReport::FileCreated(const std::string& path) {
   m_created.push_back("created " + Relative(path));
 }
@@ -40,7 +118,11 @@ void CChangeReport::FileDeleted(const std::string& path) {
 }
 
 void CChangeReport::Failed(const std::string& path, std::string_view what, std::string_view why) {
-  m_failures.push_back(std::string(what) + " " + Relative(path) + ": " + std::string(why));
+  std::string line = std::string(what) + " " + Relative(path) + ": " + std::string(why);
+  // A list that cannot be read is tried again for every aircraft: told once.
+  if (std::find(m_failures.begin(), m_failures.end(), line) == m_failures.end()) {
+    m_failures.push_back(std::move(line));
+  }
 }
 
 void CChangeReport::NoteListEntry(const CSettingsDocument& list, std::string_view key) {
@@ -75,12 +157,16 @@ void CChangeReport::ForgetNotes() {
 }
 
 void CChangeReport::ListChanged(const CSettingsDocument& after) {
+  // No list was there to restore, so the run made this one.
+  if (m_shortfall) {
+    m_restored.push_back("created " + Relative(m_root + "flight\\soundlist.ini") +
+                         " without the game's stock sounds: " + *m_shortfall);
+  }
   if (const SettingsEntryList* list = after.FindSection(kSoundList)) {
     for (const SettingsEntry& entry : *list) {
       const auto note = m_listNotes.find(entry.key());
       if (note == m_listNotes.end() || note->second == entry.value()) continue;
-      m_added.push_back("added [SoundList] " + std::string(entry.key()) + "=" +
-                        std::string(entry.value()));
+      m_added.push_back("added [SoundList] " + Shown(entry.key()) + "=" + Shown(entry.value()));
     }
   }
   const std::span<const SoundDefault> defaults = SoundDefaults();
@@ -92,16 +178,17 @@ void CChangeReport::ListChanged(const CSettingsDocument& after) {
       if (old == defaults[i].value) continue;
       changed = true;
       if (old) {
-        m_resets.push_back("reset [" + note.name + "] " + std::string(defaults[i].key) + " " +
-                           *old + " -> " + std::string(defaults[i].value));
+        m_resets.push_back("reset [" + Shown(note.name) + "] " + std::string(defaults[i].key) +
+                           " " + Shown(*old) + " -> " + std::string(defaults[i].value));
       }
     }
-    if (changed) m_defaults.push_back("defaults [" + note.name + "]");
+    if (changed) m_defaults.push_back("defaults [" + Shown(note.name) + "]");
   }
 }
 
 std::string CChangeReport::Text() const {
   std::string text;
+  for (const std::string& line : m_accounts) text += line + "\n";
   for (const auto* lines :
        {&m_restored, &m_added, &m_defaults, &m_resets, &m_created, &m_deleted}) {
     for (const std::string& line : *lines) text += line + "\n";
@@ -115,6 +202,9 @@ std::string CChangeReport::Text() const {
           ", " + Count(m_resets.size(), "value reset", "values reset") + ", " +
           Count(m_created.size(), "file created", "files created") + ", " +
           Count(m_deleted.size(), "file deleted", "files deleted") +
-          (m_restored.empty() ? "" : ", the list restored") + "\n";
+          (m_restored.empty() ? ""
+           : m_shortfall      ? ", the list created without the stock sounds"
+                              : ", the list restored") +
+          "\n";
   return text;
 }

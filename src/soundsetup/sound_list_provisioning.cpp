@@ -3,6 +3,21 @@
 #include "catalog/catalog_archive.h"
 #include "platform/file_find.h"
 
+namespace {
+
+// Why the catalog at catalogPath, open in archive, gave no sound list.
+CatalogShortfall WhyNoList(const CCatalogArchive& archive, const std::string& catalogPath) {
+  CFileFind finder;
+  if (!finder.FindFile(catalogPath)) return CatalogShortfall::kMissing;
+  // A directory that cannot be read, or a member that cannot be read out of it.
+  if (archive.Entries().empty() || archive.FindEntry(kCatalogListMember) != nullptr) {
+    return CatalogShortfall::kDamaged;
+  }
+  return CatalogShortfall::kNoSoundList;
+}
+
+}  // namespace
+
 void ProvisionSoundList(const std::string& root, const RunMode& mode) {
   // Without a root the paths would name the working folder's files: some other installation.
   if (root.empty()) return;
@@ -16,7 +31,10 @@ void ProvisionSoundList(const std::string& root, const RunMode& mode) {
   const std::string catalogPath = root + "flight\\flightdata.cat";
   CCatalogArchive archive;
   archive.Open(catalogPath);
-  const int restored = mode.changes.RestoreList(archive, root + "flight\\");
+  if (mode.changes.RestoreList(archive, root + "flight\\") == 1) {
+    mode.report.ListRestored(root + "flight\\SOUNDLIST.INI", catalogPath);
+  } else {
+    mode.report.ListNotRestored(catalogPath, WhyNoList(archive, catalogPath));
+  }
   archive.Close();
-  if (restored == 1) mode.report.ListRestored(root + "flight\\SOUNDLIST.INI", catalogPath);
 }

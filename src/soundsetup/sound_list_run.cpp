@@ -23,6 +23,14 @@ bool IsPresent(std::string_view soundName) {
          soundName.find(']') == std::string_view::npos;
 }
 
+// What becomes of a sound that is not present, or, when it is, of one that the run registers as
+// listed says.
+SoundFate FateOf(std::string_view soundName, SoundFate registered) {
+  if (soundName == kAbsent || soundName.empty()) return SoundFate::kNone;
+  if (!IsPresent(soundName)) return SoundFate::kHoldsBracket;
+  return registered;
+}
+
 }  // namespace
 
 RunMode RunMode::Player() {
@@ -51,7 +59,14 @@ bool CSoundListRun::LoadList() {
   }
   // A list that cannot be opened may be there for the next aircraft; one that does not read to
   // its end would lose the player's entries when written: it stays as it is.
-  m_state = loaded.identity ? State::kLeftAlone : State::kNotLoaded;
+  if (loaded.identity) {
+    m_state = State::kLeftAlone;
+    m_mode.report.Failed(m_path, "could not read", "it does not read to its end; left as it is");
+  } else {
+    m_state = State::kNotLoaded;
+    m_mode.report.Failed(m_path, "could not open",
+                         "it is missing with its folder, held by another program, or refused");
+  }
   m_document.reset();
   return false;
 }
@@ -68,7 +83,7 @@ void CSoundListRun::ReadBack() {
   ReadSettings(form, *m_document);
 }
 
-void CSoundListRun::Apply(const AircraftSounds& sounds) {
+std::pair<bool, bool> CSoundListRun::Apply(const AircraftSounds& sounds) {
   CSettingsDocument& list = *m_document;
   // The list ends before the first index that holds nothing. Sound names compare byte for byte:
   // a name that differs from a listed one in letter case is listed again.
@@ -85,15 +100,17 @@ void CSoundListRun::Apply(const AircraftSounds& sounds) {
     WriteSoundDefaults(list, sound);
   };
   bool engineAppended = false;
+  const bool engineListed = m_listed.Lists(sounds.engine);
+  const bool afterburnerListed = m_listed.Lists(sounds.afterburner);
   if (IsPresent(sounds.engine)) {
-    if (!m_listed.Lists(sounds.engine)) {
+    if (!engineListed) {
       listSound(listEnd, sounds.engine);
       engineAppended = true;
     }
     writeDefaults(sounds.engine);
   }
   if (IsPresent(sounds.afterburner)) {
-    if (!m_listed.Lists(sounds.afterburner)) {
+    if (!afterburnerListed) {
       // An entry that the player stored past a gap in the numbering is never overwritten: the
       // afterburner then takes the next index that holds nothing.
       std::size_t index = engineAppended ? listEnd + 1 : listEnd;
@@ -103,15 +120,20 @@ void CSoundListRun::Apply(const AircraftSounds& sounds) {
     writeDefaults(sounds.afterburner);
   }
   m_readBack = list.MayNotReadBack();
+  return {engineListed, afterburnerListed};
 }
 
-void CSoundListRun::Register(const AircraftSounds& sounds) {
-  if (m_state == State::kLeftAlone) return;
-  if (m_state == State::kNotLoaded && !LoadList()) return;
+RegisteredSounds CSoundListRun::Register(const AircraftSounds& sounds) {
+  RegisteredSounds fates{FateOf(sounds.engine, SoundFate::kListNotRead),
+                         FateOf(sounds.afterburner, SoundFate::kListNotRead)};
+  if (m_state == State::kLeftAlone) return fates;
+  if (m_state == State::kNotLoaded && !LoadList()) return fates;
   try {
     ReadBack();
-    Apply(sounds);
+    const std::pair<bool, bool> listed = Apply(sounds);
     m_journal.push_back(sounds);
+    fates = {FateOf(sounds.engine, listed.first ? SoundFate::kListed : SoundFate::kAdded),
+             FateOf(sounds.afterburner, listed.second ? SoundFate::kListed : SoundFate::kAdded)};
   } catch (const std::bad_alloc&) {
     // Part-way: the list as the aircraft before left it, made again from the file. Without the
     // memory even for that, the run's registrations since the last save are lost and the file
@@ -122,6 +144,7 @@ void CSoundListRun::Register(const AircraftSounds& sounds) {
       Unload();
     }
   }
+  return fates;
 }
 
 void CSoundListRun::Rebuild() {
@@ -148,15 +171,16 @@ bool CSoundListRun::OpenAircraftFile(CFile& file, const std::string& path, unsig
   return file.Open(path, flags);
 }
 
-void CSoundListRun::RemoveEmptyDataFile(const std::string& path,
+bool CSoundListRun::RemoveEmptyDataFile(const std::string& path,
                                         const std::optional<platform::FileIdentity>& file) {
   if (!m_mode.changes.RemoveFile(path)) {
     m_mode.report.Failed(path, "could not delete", "it is read-only or held open");
-    return;
+    return false;
   }
   m_mode.report.FileDeleted(path);
   // The list itself, empty: the next aircraft's load creates it again.
   if (IsList(file)) Unload();
+  return true;
 }
 
 void CSoundListRun::Report() {

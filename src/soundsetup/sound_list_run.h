@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file.h"
@@ -17,6 +18,12 @@
 struct AircraftSounds {
   std::string engine;
   std::string afterburner;
+};
+
+// What became of the two sounds of a registration.
+struct RegisteredSounds {
+  SoundFate engine;
+  SoundFate afterburner;
 };
 
 // How a run goes: the changes it makes to the installation's files (made, or recorded by a
@@ -52,8 +59,8 @@ class CSoundListRun {
   // Registers an aircraft's sounds: a sound not yet listed gets the next numbered entry, every
   // present sound its ten defaults. Nothing when the list cannot be read completely. An allocation
   // that fails part-way leaves the list as the aircraft before left it; the exception is not
-  // passed on.
-  void Register(const AircraftSounds& sounds);
+  // passed on. What became of each sound (an absent one is kNone, the sentinel among them).
+  RegisteredSounds Register(const AircraftSounds& sounds);
 
   // Opens a file of an aircraft (its settings file or its data file) at path as flags say; false
   // when it does not open. A file that is the list by another path (a link, a data file named
@@ -61,8 +68,9 @@ class CSoundListRun {
   // the saves for every aircraft before would have left it.
   bool OpenAircraftFile(CFile& file, const std::string& path, unsigned flags);
   // Deletes the empty data file at path, which was file (an identity that OpenAircraftFile
-  // found), and reports it. When it was the list, the next aircraft loads the list afresh.
-  void RemoveEmptyDataFile(const std::string& path,
+  // found), and reports it; true when it is deleted. When it was the list, the next aircraft
+  // loads the list afresh.
+  bool RemoveEmptyDataFile(const std::string& path,
                            const std::optional<platform::FileIdentity>& file);
 
   // Saves what the run registered, unless nothing was: 1 when the list holds it now (or nothing
@@ -86,8 +94,8 @@ class CSoundListRun {
   bool LoadList();
   // The document read again from its own written form, when a text of it may not read back.
   void ReadBack();
-  // Registers sounds into the loaded document.
-  void Apply(const AircraftSounds& sounds);
+  // Registers sounds into the loaded document; whether each was listed before.
+  std::pair<bool, bool> Apply(const AircraftSounds& sounds);
   // The document loaded afresh and every journal entry registered again.
   void Rebuild();
   // Forgets the loaded list and the journal: the next aircraft loads the list afresh.

@@ -148,9 +148,11 @@ TEST(SoundListRun, ADroppedRegistrationIsAFailure) {
   WriteBytes(dir / "flight/soundlist.ini", broken);
   EXPECT_EQ(soundList.Finish(), 0);
   EXPECT_EQ(ReadBytes(dir / "flight/soundlist.ini"), broken);
-  ASSERT_EQ(report.Failures().size(), 1u);
-  EXPECT_TRUE(report.Failures().front().starts_with("could not save flight/soundlist.ini: "))
-      << report.Failures().front();
+  ASSERT_EQ(report.Failures().size(), 2u);
+  EXPECT_TRUE(report.Failures()[0].starts_with("could not read flight/soundlist.ini: "))
+      << report.Failures()[0];
+  EXPECT_TRUE(report.Failures()[1].starts_with("could not save flight/soundlist.ini: "))
+      << report.Failures()[1];
 }
 
 // What the run reports is what its save changed in the list that it saved over: the other

@@ -1,0 +1,18 @@
+#include "soundsetup/game_installation.h"
+
+#include "platform/file_find.h"
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  CFileFind finder;
+  if (!finder.FindFile(path)) return false;
+  finder.FindNextFile();
+  return finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+bool HoldsGameFolders(const std::string& root) {
+  return !root.empty() && (IsFolder(root + "flight") || IsFolder(root + "Objects\\Aircraft"));
+}
