@@ -128,8 +128,8 @@ TEST(CommandLineReport, TellsTheTruthOnEveryTree) {
     EXPECT_EQ(preview.out, scripted.out) << tree.what;
     // The same but for the folder named.
     std::string previewError = preview.err;
-    if (const std::size_t at = previewError.find("/preview "); at != std::string::npos) {
-      previewError.replace(at, 9, "/run ");
+    if (const std::size_t at = previewError.find("preview"); at != std::string::npos) {
+      previewError.replace(at, 7, "run");
     }
     EXPECT_EQ(previewError, scripted.err) << tree.what;
     EXPECT_EQ(preview.exitCode, 0) << tree.what;
