@@ -6,10 +6,15 @@
 // same amounts.
 //
 // The two are timed alternately, each from the same stock list and taking turns at going first;
-// the median and the range of the ratios of the iterations are printed at the end (the goal is
-// at most 2).
+// the median and the range of the ratios of the iterations are printed at the end. The run is
+// timed twice: in this process (the phases called directly; goal at most 2), and as a player
+// waits for it, the program started as a process of its own from the installation's folder with
+// the answer piped in (goal at most 1.5), whose user CPU time is printed too.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,6 +153,14 @@ class Installation {
   }
 
   void ResetList() const { Write(m_list, m_stockList); }
+
+  // The program in the installation's folder, which it takes for the installation's root.
+  std::string InstallProgram() const {
+    const std::filesystem::path program = m_root / "soundsetup";
+    std::filesystem::copy_file(SOUNDSETUP_PROGRAM, program,
+                               std::filesystem::copy_options::overwrite_existing);
+    return program.string();
+  }
   std::string ListBytes() const { return Read(m_list); }
   const std::filesystem::path& Root() const { return m_root; }
   int FinalEntries() const { return m_finalEntries; }
@@ -185,11 +198,45 @@ struct Result {
   std::vector<double> ratios;
   double runSeconds = 0;
   double limitSeconds = 0;
+  double goal = 2;
+  std::vector<double> userSeconds;  // of the program's process, when it ran as one
 };
 std::vector<Result> g_results;
 
 double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
+}
+
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// Starts program as the player does in a terminal, with Yes piped in and its messages dropped;
+// the user CPU time it took, or a negative time when it did not end well.
+double RunProgram(const std::string& program) {
+  int answer[2];
+  if (::pipe(answer) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, answer[0], 0);
+  posix_spawn_file_actions_addclose(&actions, answer[0]);
+  posix_spawn_file_actions_addclose(&actions, answer[1]);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  char* const envp[] = {const_cast<char*>("LANG=C"), nullptr};
+  pid_t child;
+  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(answer[0]);
+  const bool written = spawned == 0 && ::write(answer[1], "y\n", 2) == 2;
+  ::close(answer[1]);
+  if (spawned != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child) return -1;
+  if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return Seconds(usage.ru_utime);
 }
 
 void BM_WholeRunAgainstFloor(benchmark::State& state) {
@@ -201,7 +248,7 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
     if (c == '/') c = '\\';
   }
 
-  Result result{aircraft, stockSounds, {}};
+  Result result{aircraft, stockSounds, {}, 0, 0, 2, {}};
   bool runFirst = false;  // the two take turns at going first
   for (auto _ : state) {
     double limit = 0;
@@ -258,6 +305,76 @@ BENCHMARK(BM_WholeRunAgainstFloor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same, the run being the program started as a process of its own.
+void BM_ProcessAgainstFloor(benchmark::State& state) {
+  const int aircraft = static_cast<int>(state.range(0));
+  const int stockSounds = static_cast<int>(state.range(1));
+  const Installation installation(aircraft, stockSounds);
+  const std::string program = installation.InstallProgram();
+
+  Result result{aircraft, stockSounds, {}, 0, 0, 2, {}};
+  result.goal = 1.5;
+  bool runFirst = false;
+  for (auto _ : state) {
+    double limit = 0;
+    double run = 0;
+    std::string limitList;
+    std::string runList;
+    for (int turn = 0; turn < 2; ++turn) {
+      installation.ResetList();
+      const auto start = std::chrono::steady_clock::now();
+      if ((turn == 0) == runFirst) {
+        const double user = RunProgram(program);
+        run = Seconds(std::chrono::steady_clock::now() - start);
+        if (user < 0) {
+          state.SkipWithError("the program did not run to its end");
+          return;
+        }
+        result.userSeconds.push_back(user);
+        runList = installation.ListBytes();
+      } else {
+        if (!installation.RunLimit()) {
+          state.SkipWithError("the limit could not write the sound list");
+          return;
+        }
+        limit = Seconds(std::chrono::steady_clock::now() - start);
+        limitList = installation.ListBytes();
+      }
+    }
+    runFirst = !runFirst;
+    if (runList.size() != limitList.size() ||
+        runList.find("SoundFile" + Padded(installation.FinalEntries(), 3) + "=") ==
+            std::string::npos) {
+      state.SkipWithError("the program did not write the expected sound list");
+      return;
+    }
+    state.SetIterationTime(run);
+    result.ratios.push_back(run / limit);
+    result.runSeconds += run;
+    result.limitSeconds += limit;
+  }
+  state.counters["limit_ms"] =
+      benchmark::Counter(result.limitSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = result.limitSeconds > 0 ? result.runSeconds / result.limitSeconds : 0;
+  g_results.push_back(std::move(result));
+}
+BENCHMARK(BM_ProcessAgainstFloor)
+    ->Args({1000, 1500})
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessAgainstFloor)
+    ->Args({4000, 6000})
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,14 +386,17 @@ int main(int argc, char** argv) {
     if (result.ratios.empty()) continue;
     std::sort(result.ratios.begin(), result.ratios.end());
     const std::size_t n = result.ratios.size();
-    const double median =
-        n % 2 == 1 ? result.ratios[n / 2] : (result.ratios[n / 2 - 1] + result.ratios[n / 2]) / 2;
     std::printf(
-        "\n%d aircraft, stock list of %d sounds: run %.1f ms, one-write limit %.1f ms per run; "
-        "ratio median %.2f (%.2f to %.2f over %zu alternated runs; goal: at most 2)\n",
-        result.aircraft, result.stockSounds, result.runSeconds * 1000 / static_cast<double>(n),
-        result.limitSeconds * 1000 / static_cast<double>(n), median, result.ratios.front(),
-        result.ratios.back(), n);
+        "\n%s, %d aircraft, stock list of %d sounds: run %.1f ms, one-write limit %.1f ms per run; "
+        "ratio median %.2f (%.2f to %.2f over %zu alternated runs; goal: at most %.1f)\n",
+        result.userSeconds.empty() ? "in process" : "as a process", result.aircraft,
+        result.stockSounds, result.runSeconds * 1000 / static_cast<double>(n),
+        result.limitSeconds * 1000 / static_cast<double>(n), Median(result.ratios),
+        result.ratios.front(), result.ratios.back(), n, result.goal);
+    if (!result.userSeconds.empty()) {
+      std::printf("  the program's user CPU time: median %.1f ms\n",
+                  Median(result.userSeconds) * 1000);
+    }
   }
   return 0;
 }
