@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,82 +23,160 @@ CommandLine Outcome(CommandAction action, std::string error = std::string()) {
   return line;
 }
 
-}  // namespace
+constexpr CommandOption kOptions[] = {
+    {'C', "root", "DIR",
+     "work on the game installed in DIR, not in the folder that\nholds the program",
+     OptionEffect::kRoot},
+    {'n', "dry-run", "", "show what a run would change, and change nothing",
+     OptionEffect::kPreview},
+    {'y', "yes", "",
+     "run without the question and without waiting at the end,\nand show what changed",
+     OptionEffect::kScripted},
+    {'v', "verbose", "",
+     "with -n or -y: also a line for each aircraft folder, with\nthe sounds it gave or why it "
+     "gave none",
+     OptionEffect::kVerbose},
+    {'h', "help", "", "show this help and exit", OptionEffect::kHelp},
+    {'\0', "version", "", "show the version and exit", OptionEffect::kVersion},
+};
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  CommandLine line;
-  std::size_t next = 0;
-  // DIR of -C or --root: the rest of the word when there is one, else the next word.
-  const auto takeRoot = [&](std::optional<std::string> inWord) {
-    if (inWord) {
-      line.root = std::move(inWord);
-    } else if (next < arguments.size()) {
-      line.root = arguments[next++];
-    } else {
-      return false;
-    }
-    return true;
-  };
-  // -n or -y as first spelled, to name it when the other one follows.
-  std::string mode;
-  const auto takeMode = [&](bool preview, const std::string& spelling) {
-    if (preview ? line.options.scripted : line.options.preview) {
-      line = Outcome(CommandAction::kUsageError, "options " + Quoted(mode) + " and " +
-                                                     Quoted(spelling) + " cannot be used together");
-      return false;
-    }
-    (preview ? line.options.preview : line.options.scripted) = true;
-    if (mode.empty()) mode = spelling;
-    return true;
-  };
+const CommandOption* FindShort(char name) {
+  for (const CommandOption& option : kOptions) {
+    if (option.shortName != '\0' && option.shortName == name) return &option;
+  }
+  return nullptr;
+}
 
-  while (next < arguments.size()) {
-    const std::string& word = arguments[next++];
-    if (word == "--") break;                          // the rest are operands
-    if (word.size() < 2 || word[0] != '-') continue;  // an operand, "-" among them
-    if (word[1] == '-') {
-      const std::size_t equals = word.find('=');
-      const std::string name = word.substr(0, equals);
-      std::optional<std::string> value;
-      if (equals != std::string::npos) value = word.substr(equals + 1);
-      if (name == "--root") {
-        if (!takeRoot(std::move(value))) {
-          return Outcome(CommandAction::kUsageError, "option '--root' requires an argument");
-        }
-        continue;
-      }
-      if (name != "--help" && name != "--version" && name != "--dry-run" && name != "--yes") {
-        return Outcome(CommandAction::kUsageError, "unknown option " + Quoted(word));
-      }
-      if (value) {
-        return Outcome(CommandAction::kUsageError,
-                       "option " + Quoted(name) + " allows no argument");
-      }
-      if (name == "--help") return Outcome(CommandAction::kShowHelp);
-      if (name == "--version") return Outcome(CommandAction::kShowVersion);
-      if (!takeMode(name == "--dry-run", name)) return line;
-      continue;
+const CommandOption* FindLong(std::string_view name) {
+  for (const CommandOption& option : kOptions) {
+    if (option.longName == name) return &option;
+  }
+  return nullptr;
+}
+
+// The reading of the words, one option at a time.
+class Reading {
+ public:
+  explicit Reading(const std::vector<std::string>& arguments) : m_arguments(arguments) {}
+
+  CommandLine Read() {
+    while (m_next < m_arguments.size()) {
+      const std::string& word = m_arguments[m_next++];
+      if (word == "--") break;                          // the rest are operands
+      if (word.size() < 2 || word[0] != '-') continue;  // an operand, "-" among them
+      if (!(word[1] == '-' ? ReadLong(word) : ReadShortGroup(word))) return m_line;
     }
-    // A group of short options; -C ends it.
+    if (m_line.options.verbose && !m_line.options.preview && !m_line.options.scripted) {
+      return Outcome(CommandAction::kUsageError, "option " + Quoted(m_verbose) + " needs -n or -y");
+    }
+    return m_line;
+  }
+
+ private:
+  // --name, --name=VALUE.
+  bool ReadLong(const std::string& word) {
+    const std::size_t equals = word.find('=');
+    const std::string spelling = word.substr(0, equals);
+    const CommandOption* option = FindLong(std::string_view(spelling).substr(2));
+    if (option == nullptr) return Fault("unknown option " + Quoted(word));
+    std::optional<std::string> value;
+    if (equals != std::string::npos) value = word.substr(equals + 1);
+    if (option->argument.empty() && value) {
+      return Fault("option " + Quoted(spelling) + " allows no argument");
+    }
+    return Apply(*option, spelling, std::move(value));
+  }
+
+  // -xyz: options without an argument, up to one that takes the rest of the word.
+  bool ReadShortGroup(const std::string& word) {
     for (std::size_t at = 1; at < word.size(); ++at) {
-      const char option = word[at];
-      const std::string spelling = std::string("-") + option;
-      if (option == 'C') {
+      const std::string spelling = std::string("-") + word[at];
+      const CommandOption* option = FindShort(word[at]);
+      if (option == nullptr) return Fault("unknown option " + Quoted(spelling));
+      if (!option->argument.empty()) {
         std::optional<std::string> value;
         if (at + 1 < word.size()) value = word.substr(at + 1);
-        if (!takeRoot(std::move(value))) {
-          return Outcome(CommandAction::kUsageError, "option '-C' requires an argument");
-        }
-        break;
+        return Apply(*option, spelling, std::move(value));
       }
-      if (option == 'h') return Outcome(CommandAction::kShowHelp);
-      if (option != 'n' && option != 'y') {
-        return Outcome(CommandAction::kUsageError, "unknown option " + Quoted(spelling));
-      }
-      if (!takeMode(option == 'n', spelling)) return line;
+      if (!Apply(*option, spelling, std::nullopt)) return false;
     }
+    return true;
   }
-  return line;
+
+  // The option as spelled, with the value written in its word if any: false when the reading
+  // ends here.
+  bool Apply(const CommandOption& option, const std::string& spelling,
+             std::optional<std::string> value) {
+    if (!option.argument.empty() && !value) {
+      if (m_next >= m_arguments.size()) {
+        return Fault("option " + Quoted(spelling) + " requires an argument");
+      }
+      value = m_arguments[m_next++];  // the next word, whatever it is
+    }
+    switch (option.effect) {
+      case OptionEffect::kRoot:
+        m_line.root = std::move(value);
+        return true;
+      case OptionEffect::kPreview:
+      case OptionEffect::kScripted:
+        return TakeMode(option.effect == OptionEffect::kPreview, spelling);
+      case OptionEffect::kVerbose:
+        m_line.options.verbose = true;
+        if (m_verbose.empty()) m_verbose = spelling;
+        return true;
+      case OptionEffect::kHelp:
+        return End(Outcome(CommandAction::kShowHelp));
+      case OptionEffect::kVersion:
+        return End(Outcome(CommandAction::kShowVersion));
+    }
+    return true;
+  }
+
+  bool TakeMode(bool preview, const std::string& spelling) {
+    if (preview ? m_line.options.scripted : m_line.options.preview) {
+      return Fault("options " + Quoted(m_mode) + " and " + Quoted(spelling) +
+                   " cannot be used together");
+    }
+    (preview ? m_line.options.preview : m_line.options.scripted) = true;
+    if (m_mode.empty()) m_mode = spelling;
+    return true;
+  }
+
+  bool Fault(std::string error) {
+    return End(Outcome(CommandAction::kUsageError, std::move(error)));
+  }
+
+  bool End(CommandLine line) {
+    m_line = std::move(line);
+    return false;
+  }
+
+  const std::vector<std::string>& m_arguments;
+  std::size_t m_next = 0;
+  CommandLine m_line;
+  std::string m_mode;     // -n or -y as first spelled, to name it when the other one follows
+  std::string m_verbose;  // -v as first spelled
+};
+
+// "-C, --root DIR", "    --version": an option as the help's left column shows it.
+std::string HelpLabel(const CommandOption& option) {
+  std::string label =
+      option.shortName != '\0' ? std::string("-") + option.shortName + ", " : "    ";
+  label += "--";
+  label += option.longName;
+  if (!option.argument.empty()) {
+    label += ' ';
+    label += option.argument;
+  }
+  return label;
+}
+
+}  // namespace
+
+std::span<const CommandOption> CommandOptions() { return kOptions; }
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  return Reading(arguments).Read();
 }
 
 std::string FolderError(std::string_view dir, platform::FolderLookup lookup) {
@@ -122,19 +201,29 @@ std::string FolderError(std::string_view dir, platform::FolderLookup lookup) {
 }
 
 std::string HelpText(std::string_view program) {
-  const std::string name(program);
-  return "Usage: " + name +
+  std::size_t width = 0;
+  for (const CommandOption& option : kOptions) width = std::max(width, HelpLabel(option).size());
+  std::string options;
+  for (const CommandOption& option : kOptions) {
+    std::string label = HelpLabel(option);
+    label.resize(width, ' ');
+    options += "  " + label;
+    std::string_view help = option.help;
+    for (bool first = true; !help.empty(); first = false) {
+      const std::size_t end = std::min(help.find('\n'), help.size());
+      if (!first) options += std::string(2 + width, ' ');
+      options += "  ";
+      options += help.substr(0, end);
+      options += '\n';
+      help.remove_prefix(std::min(end + 1, help.size()));
+    }
+  }
+  return "Usage: " + std::string(program) +
          " [OPTION]...\n"
          "Registers the engine and afterburner sound of every aircraft of the game in its\n"
          "3D sound list, flight\\soundlist.ini. It asks before it changes anything.\n"
-         "\n"
-         "  -C, --root DIR  work on the game installed in DIR, not in the folder that\n"
-         "                  holds the program\n"
-         "  -n, --dry-run   show what a run would change, and change nothing\n"
-         "  -y, --yes       run without the question and without waiting at the end,\n"
-         "                  and show what changed\n"
-         "  -h, --help      show this help and exit\n"
-         "      --version   show the version and exit\n"
+         "\n" +
+         options +
          "\n"
          "Other arguments, such as files dropped on the program, are ignored; so is every\n"
          "argument after \"--\". Exit status: 0; 1 when -y could not make a change it\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 struct RunOptions {
   bool preview = false;   // -n, --dry-run: work out what the run would change, and change nothing
   bool scripted = false;  // -y, --yes: no question, and no closing message that waits
+  bool verbose = false;  // -v, --verbose: with preview or scripted, a line for each aircraft folder
 };
 
 enum class CommandAction {
@@ -20,6 +22,29 @@ enum class CommandAction {
   kShowVersion,  // --version
   kUsageError,   // words that the program does not take
 };
+
+// What an option of the command line does.
+enum class OptionEffect {
+  kRoot,      // its DIR is the installation
+  kPreview,   // RunOptions::preview
+  kScripted,  // RunOptions::scripted
+  kVerbose,   // RunOptions::verbose
+  kHelp,      // CommandAction::kShowHelp
+  kVersion,   // CommandAction::kShowVersion
+};
+
+// One option as the player writes it and as the help shows it. The reading and the help are both
+// made from the one table of them (CommandOptions), so that they cannot disagree.
+struct CommandOption {
+  char shortName;             // written -X; '\0' for an option without one
+  std::string_view longName;  // written --name, without the dashes
+  std::string_view argument;  // the name of the word it takes ("DIR"); empty for none
+  std::string_view help;      // what it does, in lines that the help indents under each other
+  OptionEffect effect;
+};
+
+// Every option, in the order of the help.
+std::span<const CommandOption> CommandOptions();
 
 struct CommandLine {
   CommandAction action = CommandAction::kRun;
@@ -40,14 +65,16 @@ struct CommandLine {
 // - operands, such as the files that a file manager drops on the program, are ignored wherever
 //   they stand.
 // The first of -h/--help, --version and a fault ends the reading: what follows is not looked at.
-// -n and -y exclude each other. Looks at nothing but the words: DIR is not looked up.
+// -n and -y exclude each other; -v is a fault without one of them. Looks at nothing but the
+// words: DIR is not looked up.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Why DIR cannot be the installation, as one line in the manner of CommandLine::error, for a
 // lookup other than kFolder.
 std::string FolderError(std::string_view dir, platform::FolderLookup lookup);
 
-// The help for the program as the player named it; ends with a line break.
+// The help for the program as the player named it, every option of CommandOptions with its help
+// in a column of its own; ends with a line break.
 std::string HelpText(std::string_view program);
 
 // The product's name and the version of its release ("soundsetup 1.0.0"), and a line break.

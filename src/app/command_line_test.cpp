@@ -29,6 +29,7 @@ std::string Described(const CommandLine& line) {
   }
   if (line.options.preview) text += " -n";
   if (line.options.scripted) text += " -y";
+  if (line.options.verbose) text += " -v";
   if (line.root) text += " root=[" + *line.root + "]";
   if (!line.error.empty()) text += " " + line.error;
   return text;
@@ -97,6 +98,20 @@ TEST(CommandLine, ReadsOptionsOperandsAndFaults) {
       {{"--yes", "x", "-n"}, "fault: options '--yes' and '-n' cannot be used together"},
       {{"-n", "--dry-run", "--yes"}, "fault: options '-n' and '--yes' cannot be used together"},
       {{"-n", "-y", "--help"}, "fault: options '-n' and '-y' cannot be used together"},
+      // -v tells more of a preview or a scripted run, wherever it stands; alone it is a fault,
+      // named as spelled, once every word is read.
+      {{"-v", "-n"}, "run -n -v"},
+      {{"-yv"}, "run -y -v"},
+      {{"--verbose", "--dry-run"}, "run -n -v"},
+      {{"-vC", "Sim", "--yes", "-v"}, "run -y -v root=[Sim]"},
+      {{"-v"}, "fault: option '-v' needs -n or -y"},
+      {{"--verbose", "-v"}, "fault: option '--verbose' needs -n or -y"},
+      {{"-v", "--", "-n"}, "fault: option '-v' needs -n or -y"},
+      {{"-v", "--help"}, "help"},
+      {{"-v", "--version"}, "version"},
+      {{"-v", "-x"}, "fault: unknown option '-x'"},
+      {{"--verbose=1", "-n"}, "fault: option '--verbose' allows no argument"},
+      {{"-n", "-v", "-y"}, "fault: options '-n' and '-y' cannot be used together"},
   };
   for (const Case& c : cases) {
     std::string words;
@@ -121,15 +136,45 @@ TEST(CommandLine, NamesAFolderThatCannotBeTheInstallationAndWhy) {
   for (const Case& c : cases) EXPECT_EQ(FolderError(c.dir, c.lookup), c.error) << c.dir;
 }
 
-// Every option that the reading takes is in the help, under the program's name as started.
+// Every option that the reading takes is in the help, under the program's name as started, its
+// help beside it in one column; no line is wider than a terminal of 80 columns.
 TEST(CommandLine, HelpNamesTheProgramAndEveryOption) {
   const std::string help = HelpText("Hangar");
   EXPECT_EQ(help.rfind("Usage: Hangar [OPTION]...\n", 0), 0u) << help;
-  for (const char* option :
-       {"-C, --root DIR", "-n, --dry-run", "-y, --yes", "-h, --help", "    --version"}) {
+  for (const char* option : {"-C, --root DIR", "-n, --dry-run", "-y, --yes", "-v, --verbose",
+                             "-h, --help", "    --version"}) {
     EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
   }
+  EXPECT_NE(help.find("\n  -C, --root DIR  work on the game installed in DIR, not in the folder "
+                      "that\n                  holds the program\n"),
+            std::string::npos)
+      << help;
+  for (const CommandOption& option : CommandOptions()) {
+    const std::string firstLine(option.help.substr(0, option.help.find('\n')));
+    EXPECT_NE(help.find("--" + std::string(option.longName)), std::string::npos) << firstLine;
+    EXPECT_NE(help.find("  " + firstLine + "\n"), std::string::npos) << firstLine;
+  }
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+  }
   EXPECT_EQ(help.back(), '\n');
+}
+
+// The table itself: every option can be written in full and no name is taken twice, so that the
+// reading's first match is the only one.
+TEST(CommandLine, EveryOptionHasALongNameOfItsOwn) {
+  const auto options = CommandOptions();
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    EXPECT_FALSE(options[i].longName.empty()) << i;
+    EXPECT_FALSE(options[i].help.empty()) << options[i].longName;
+    for (std::size_t j = i + 1; j < options.size(); ++j) {
+      EXPECT_NE(options[i].longName, options[j].longName);
+      if (options[i].shortName != '\0') {
+        EXPECT_NE(options[i].shortName, options[j].shortName);
+      }
+    }
+  }
 }
 
 }  // namespace

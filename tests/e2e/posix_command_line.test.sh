@@ -3,8 +3,12 @@
 # nothing, operands that change nothing, an installation named with -C from elsewhere, and a
 # preview that writes nothing and reports what -y then does.
 source "$(dirname "$0")/lib/common.sh"
+# shellcheck source=../../tools/lib/release.sh
+source "$SOUNDSETUP_SOURCE/tools/lib/release.sh"
+# shellcheck source=../../tools/lib/sample-round-trip.sh
+source "$SOUNDSETUP_SOURCE/tools/lib/sample-round-trip.sh"
 
-version=$(sed -n 's/^project(soundsetup VERSION \([0-9.]*\).*/\1/p' "$SOUNDSETUP_SOURCE/CMakeLists.txt")
+version=$(release_version "$SOUNDSETUP_SOURCE")
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
 
 # run DIR PROGRAM [ARGUMENTS...]: PROGRAM started in DIR with the question and the closing message
@@ -25,7 +29,7 @@ run "$install" ./soundsetup --help
 expect_eq "$status" 0 "exit code of --help"
 help=$(cat "$scratch/out")
 case "$help" in
-  "Usage: soundsetup [OPTION]..."$'\n'*"  -C, --root DIR "*"  -n, --dry-run "*"  -y, --yes "*"  -h, --help "*"      --version "*) ;;
+  "Usage: soundsetup [OPTION]..."$'\n'*"  -C, --root DIR "*"  -n, --dry-run "*"  -y, --yes "*"  -v, --verbose "*"  -h, --help "*"      --version "*) ;;
   *) fail "the help: $help" ;;
 esac
 expect_eq "$(cat "$scratch/err")" "" "standard error of --help"
@@ -53,6 +57,8 @@ dropped.txt -x|soundsetup: unknown option '-x'
 -n --root|soundsetup: option '--root' requires an argument
 -n -y|soundsetup: options '-n' and '-y' cannot be used together
 --yes --dry-run|soundsetup: options '--yes' and '--dry-run' cannot be used together
+-v|soundsetup: option '-v' needs -n or -y
+--verbose dropped.txt -C .|soundsetup: option '--verbose' needs -n or -y
 -C nowhere|soundsetup: 'nowhere': no such folder
 --root=soundsetup|soundsetup: 'soundsetup': not a folder
 -C Objects/Aircraft/F16/F16.ini/x|soundsetup: 'Objects/Aircraft/F16/F16.ini/x': not a folder
@@ -105,25 +111,38 @@ expect_eq "$(ls -A "$scratch/work")" "" "files in the working folder"
 # settings file and deletes a data file: the report on standard output and nothing written. Every
 # file and folder keeps its inode, time of last writing and size, and none comes or goes (the
 # tree is dated a day back first, so that a write shows on any clock). -y then does what the
-# preview reported, and a preview after it finds nothing left to do.
+# preview reported, and a preview after it finds nothing left to do: the sample's round trip.
 sample=$scratch/sample
 cp -r "$SOUNDSETUP_SOURCE/examples/sample-install" "$sample"
 cp "$SOUNDSETUP_EXE" "$sample/soundsetup"
 find "$sample" -exec touch -h -d '1 day ago' {} +
 listing() { (cd "$1" && find . -printf '%i %T@ %s %p\n' | LC_ALL=C sort -k 4); }
 sample_before=$(listing "$sample")
-run "$sample" ./soundsetup -n
-expect_eq "$status" 0 "exit code of -n"
-expect_eq "$(cat "$scratch/err")" "" "standard error of -n"
-expect_eq "$(listing "$sample")" "$sample_before" "inode, time and size of every file after -n"
-preview=$(cat "$scratch/out")
-case "$preview" in
+# The run of the round trip, in the sample: it first looks whether the preview wrote anything.
+scripted_after_preview() {
+  if [ "$(listing .)" != "$sample_before" ]; then
+    echo "inode, time or size of a file changed after -n" >&2
+    return 1
+  fi
+  ./soundsetup -y > "$scratch/out" 2> "$scratch/err"
+}
+if sample_round_trip "$sample" "== The run with -y:" scripted_after_preview \
+     > "$scratch/trip" 2> "$scratch/trip-err"; then
+  status=0
+else
+  status=$?
+fi
+expect_eq "$status" 0 "exit code of the round trip -n, -y, -n"
+expect_eq "$(cat "$scratch/trip-err")" "" "standard error of -n, and of the check after it"
+case "$round_trip_preview" in
   "restored flight/SOUNDLIST.INI from flight/flightdata.cat"$'\n'*$'\n'"summary: "*) ;;
-  *) fail "the report of -n: $preview" ;;
+  *) fail "the report of -n: $round_trip_preview" ;;
 esac
-run "$sample" ./soundsetup -y
-expect_eq "$status" 0 "exit code of -y"
-expect_eq "$(cat "$scratch/out")" "$preview" "what -y reports after -n"
+expect_eq "$(cat "$scratch/err")" "" "standard error of -y"
+expect_eq "$(cat "$scratch/out")" "$round_trip_preview" "what -y reports after -n"
+while IFS= read -r fault; do
+  fail "the sample's round trip: $fault"
+done < <(sample_round_trip_faults)
 run "$sample" ./soundsetup --dry-run
 expect_eq "$(cat "$scratch/out")" "no changes" "what --dry-run reports after -y"
 

@@ -13,4 +13,10 @@ std::string PathOnDisk(const std::string& path) {
   return shown;
 }
 
+std::string PathOnDiskForCreate(const std::string& path) {
+  // The very resolution that the creation goes through (CFile, ReplaceFileContents).
+  if (const std::optional<std::string> created = posix::ResolveForCreate(path)) return *created;
+  return PathOnDisk(path);
+}
+
 }  // namespace platform

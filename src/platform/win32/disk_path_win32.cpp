@@ -4,4 +4,6 @@ namespace platform {
 
 std::string PathOnDisk(const std::string& path) { return path; }
 
+std::string PathOnDiskForCreate(const std::string& path) { return path; }
+
 }  // namespace platform
