@@ -64,7 +64,8 @@ TEST(CommandLineReport, TellsTheTruthOnEveryTree) {
          fs::create_directories(root / "flight");
          Aircraft(root, "Objects/Aircraft/A", "a.wav");
        },
-       {"created flight/soundlist.ini without the game's stock sounds: flight/flightdata.cat is "
+       {"aircraft Objects/Aircraft/A: engine a.wav (added), afterburner none",
+        "created flight/soundlist.ini without the game's stock sounds: flight/flightdata.cat is "
         "missing",
         "added [SoundList] SoundFile001=a.wav"},
        "",
@@ -101,7 +102,9 @@ TEST(CommandLineReport, TellsTheTruthOnEveryTree) {
          WriteBytes(root / "flight/soundlist.ini", "[SoundList]\r\nSoundFile001=s.wav\r\n[Open");
          Aircraft(root, "Objects/Aircraft/A", "a.wav");
        },
-       {"no changes"},
+       {"aircraft Objects/Aircraft/A: engine a.wav (not registered: the list cannot be read), "
+        "afterburner none",
+        "no changes"},
        "could not read flight/soundlist.ini: it does not read to its end; left as it is\n",
        1},
       {"a list that cannot be opened",
@@ -123,8 +126,8 @@ TEST(CommandLineReport, TellsTheTruthOnEveryTree) {
     tree.layOut(dir / "preview");
     fs::create_directories(dir / "preview");
     fs::copy(dir / "preview", dir / "run", fs::copy_options::recursive);
-    const Result preview = RunInFolder(dir / "preview", {true, false});
-    const Result scripted = RunInFolder(dir / "run", {false, true});
+    const Result preview = RunInFolder(dir / "preview", {true, false, true});
+    const Result scripted = RunInFolder(dir / "run", {false, true, true});
     EXPECT_EQ(preview.out, scripted.out) << tree.what;
     // The same but for the folder named.
     std::string previewError = preview.err;

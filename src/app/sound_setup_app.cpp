@@ -8,6 +8,7 @@
 #include "platform/disk_path.h"
 #include "platform/installation_lock.h"
 #include "platform/message_box.h"
+#include "platform/terminal_text.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
 #include "soundsetup/game_installation.h"
@@ -24,7 +25,9 @@ const char kCompletionText[] = "Sounds configuration is done...";
 namespace {
 
 // A path of the game's as the player's terminal shows it: as it stands on the disk.
-std::string ShownPath(const std::string& path) { return platform::PathOnDisk(path); }
+std::string ShownPath(const std::string& path) {
+  return platform::TerminalTextOfDiskPath(platform::PathOnDisk(path));
+}
 
 // Registers every aircraft into one load of the sound list, which is saved once, after the last.
 void RegisterEveryAircraft(const std::string& root, const RunMode& mode) {
@@ -71,7 +74,7 @@ int CSoundSetupApp::RunFromCommandLine(const RunOptions& options) {
                                  " is no game installation; -C DIR names one\n");
     return failed;
   }
-  CChangeReport report(root);
+  CChangeReport report(root, options.verbose);
   // A preview makes the same steps, its changes recorded instead of made.
   CMadeChanges made;
   CRecordedChanges recorded;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/disk_path.h"
+#include "platform/terminal_text.h"
 #include "settings/settings_document.h"
 #include "soundsetup/listed_sounds.h"
 #include "soundsetup/sound_defaults.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // A text of the game's files (a sound name, a value) as the player's terminal shows it.
-std::string Shown(std::string_view text) { return std::string(text); }
+std::string Shown(std::string_view text) { return platform::TerminalText(text); }
 
 // Counted, with the word for one or for many.
 std::string Count(std::size_t count, std::string_view one, std::string_view many) {
@@ -22,12 +23,14 @@ std::string Count(std::size_t count, std::string_view one, std::string_view many
 }  // namespace
 
 std::string CChangeReport::Relative(const std::string& path) const {
-  std::string shown = platform::PathOnDisk(path);
+  // As it stands on the disk, in a preview too: a file that the run creates as its creation
+  // names it.
+  std::string shown = platform::PathOnDiskForCreate(path);
   const std::string root = platform::PathOnDisk(m_root);
   if (!root.empty() && shown.starts_with(root)) shown.erase(0, root.size());
   while (!shown.empty() && (shown.front() == '/' || shown.front() == '\\')) shown.erase(0, 1);
   std::replace(shown.begin(), shown.end(), '\\', '/');
-  return shown;
+  return platform::TerminalTextOfDiskPath(shown);
 }
 
 void CChangeReport::ListRestored(const std::string& path, const std::string& catalogPath) {
