@@ -125,14 +125,11 @@ std::string ProductRoot(const fs::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  static const fs::path scratch = [] {
-    char folder[] = "/tmp/soundsetup-run-fuzz-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) std::abort();
-    return fs::path(folder);
-  }();
+  // A folder of its own for each input, gone when it is done (but for an input that fails).
+  char folder[] = "/tmp/soundsetup-run-fuzz-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) std::abort();
+  const fs::path scratch(folder);
   FuzzedDataProvider data(bytes, size);
-  fs::remove_all(scratch / "run");
-  fs::remove_all(scratch / "each");
   LayOut(scratch / "run", data);
   fs::copy(scratch / "run", scratch / "each", fs::copy_options::recursive);
 
@@ -145,8 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   SavePerAircraft(ProductRoot(scratch / "each"));
 
   if (Snapshot(scratch / "run") != Snapshot(scratch / "each")) {
-    std::fprintf(stderr, "the run left other files than a save for every aircraft\n");
+    std::fprintf(stderr, "the run left other files than a save for every aircraft (in %s)\n",
+                 folder);
     std::abort();
   }
+  fs::remove_all(scratch);
   return 0;
 }
