@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "settings/name_table.h"
 
 class CSettingsDocument;
 
@@ -35,15 +36,9 @@ class ListedSounds {
   bool Lists(std::string_view sound) const;
 
  private:
-  void Insert(const char* sound, std::size_t hash);
-  void Grow();
-
   std::size_t m_end = 1;
-  // The sounds read, by hash, in a table of their stored texts (each ends at its NUL) beside 32
-  // bits of each one's hash, which spare most comparisons of texts; a power of two in size and at
-  // most seven eighths full; empty slots are null. Twelve bytes a slot: a large list holds
-  // hundreds of thousands of sounds.
-  std::vector<const char*> m_slots;
-  std::vector<std::uint32_t> m_hashes;
-  std::size_t m_count = 0;
+  // The sounds read, each a stored text (which ends at its NUL), found by hash through the table
+  // of their numbers: a large list holds hundreds of thousands of sounds.
+  std::vector<const char*> m_sounds;
+  NameTable m_table;
 };
