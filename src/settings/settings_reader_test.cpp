@@ -111,6 +111,14 @@ TEST(ReadSettings, ReadsEveryLineByItsRules) {
     CSettingsDocument document;
     EXPECT_EQ(ReadSettings(c.bytes, document), c.result);
     EXPECT_EQ(ContentsOf(document), c.expected);
+    // Stored where they lay in the bytes read, the texts are C strings all the same.
+    for (const SettingsSection& section : document.GetSections()) {
+      EXPECT_EQ(section.name.data()[section.name.size()], '\0') << section.name;
+      for (const SettingsEntry& entry : section.entries) {
+        EXPECT_EQ(entry.key().data()[entry.key().size()], '\0') << entry.key();
+        EXPECT_EQ(entry.value().data()[entry.value().size()], '\0') << entry.value();
+      }
+    }
   }
 }
 
