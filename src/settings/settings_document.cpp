@@ -120,7 +120,7 @@ SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
   if (section == nullptr) return nullptr;
   const SettingsEntryList& entries = section->entries;
   std::uint32_t found = NameTable::kNone;
-  if (section->m_keys == nullptr) {
+  if (entries.size() <= kScannedSectionSize) {
     for (std::size_t n = 0; n < entries.size(); ++n) {
       if (SettingsNamesMatch(entries[n].key(), key)) {
         found = static_cast<std::uint32_t>(n);
@@ -128,7 +128,7 @@ SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
       }
     }
   } else {
-    found = section->m_keys->Find(HashName(key), [&entries, key](std::uint32_t n) {
+    found = m_keyIndexes.at(section).Find(HashName(key), [&entries, key](std::uint32_t n) {
       return SettingsNamesMatch(entries[n].key(), key);
     });
   }
@@ -142,7 +142,7 @@ SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read)
       [this, name](std::uint32_t n) { return SettingsNamesMatch(m_sections[n].name, name); },
       [this, name, read] {
         const std::uint32_t made = NextNumber(m_sections);
-        m_sections.emplace_back(read ? name : m_texts.Copy(name));
+        m_sections.push_back({read ? name : m_texts.Copy(name), {}});
         if (HoldsLineFeed(name)) m_lineFeeds = true;  // a header may run over lines
         if (!read && !NameReadsBack(name)) m_mayNotReadBack = true;
         m_writtenBound += kWrittenSectionBytes + name.size();
@@ -166,19 +166,19 @@ SettingsEntry& CSettingsDocument::EntryFor(SettingsSection& section, std::string
     m_writtenBound += kWrittenEntryBytes + key.size();
     return number;
   };
-  if (section.m_keys == nullptr) {
+  if (entries.size() <= kScannedSectionSize) {
     if (SettingsEntry* found = LookUpEntry(&section, key)) return *found;
     if (entries.size() < kScannedSectionSize) return entries[make()];
     // The section outgrows scanning: from now on its keys are found through a table of its own.
-    auto keys = std::make_unique<NameTable>();
-    keys->Reserve(entries.size() + 1);
+    NameTable keys;
+    keys.Reserve(entries.size() + 1);
     for (std::uint32_t n = 0; n < entries.size(); ++n) {
-      keys->FindOrInsert(
+      keys.FindOrInsert(
           HashName(entries[n].key()), [](std::uint32_t) { return false; }, [n] { return n; });
     }
-    section.m_keys = std::move(keys);
+    m_keyIndexes[&section] = std::move(keys);
   }
-  const std::uint32_t number = section.m_keys->FindOrInsert(
+  const std::uint32_t number = m_keyIndexes.at(&section).FindOrInsert(
       HashName(key),
       [&entries, key](std::uint32_t n) { return SettingsNamesMatch(entries[n].key(), key); }, make);
   return entries[number];
@@ -244,6 +244,7 @@ void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
 void CSettingsDocument::Clear() {
   SettingsSectionList().swap(m_sections);
   m_sectionIndex.Clear();
+  m_keyIndexes.clear();
   m_texts.Release();
   m_mayNotReadBack = false;
   m_lineFeeds = false;
@@ -289,6 +290,7 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
       : m_document(document), m_bytes(bytes), m_size(size) {}
 
   void Section(std::string_view name) override {
+    Settle();
     // The section is made with its first entry: a header alone makes none.
     m_section = nullptr;
     if (Holds(name)) {
@@ -301,7 +303,13 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
 
   void Entry(std::string_view key, std::string_view value, bool readsBack) override {
     if (!readsBack) m_document.m_mayNotReadBack = true;
-    if (m_section == nullptr) m_section = &m_document.SectionFor(m_name, true);
+    if (m_section == nullptr) {
+      m_section = &m_document.SectionFor(m_name, true);
+      if (m_section->entries.empty()) {
+        m_section->entries.swap(m_growing);
+        m_growingSection = m_section;
+      }
+    }
     bool made;
     SettingsEntry& entry = m_document.EntryFor(
         *m_section, key, true, [this, key, value] { return TextInPlace(key, value); }, made);
@@ -309,6 +317,23 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
       m_document.m_writtenBound += value.size();
     } else {
       m_document.StoreValue(entry, value);
+    }
+  }
+
+  // A section made by the read takes its entries in a vector of their own size once its lines
+  // end: a sound list has ten entries in each of hundreds of thousands of sections, which vectors
+  // grown by doubling would leave with room for six more each. Until then it grows them in
+  // m_growing, which keeps its room from section to section (but for the room of a long one, the
+  // sound list's SoundList, which would only add to the peak of the load).
+  void Settle() {
+    if (m_growingSection == nullptr) return;
+    SettingsEntryList& entries = m_growingSection->entries;
+    SettingsEntryList exact(entries.begin(), entries.end());
+    entries.swap(exact);
+    m_growingSection = nullptr;
+    if (exact.capacity() <= kKeptRoom) {
+      m_growing = std::move(exact);
+      m_growing.clear();
     }
   }
 
@@ -332,18 +357,25 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
     return text;
   }
 
+  static constexpr std::size_t kKeptRoom = 64;
+
   CSettingsDocument& m_document;
   char* const m_bytes;
   const std::size_t m_size;
-  std::string_view m_name;  // the current section: the empty name before the first header
-  SettingsSection* m_section = nullptr;
+  // The current section, the empty name before the first header.
+  std::string_view m_name = settings_storage::kEmptyText;
+  SettingsSection* m_section = nullptr;  // made with the first entry after a header
+  SettingsEntryList m_growing;           // its room, while no section grows in it
+  SettingsSection* m_growingSection = nullptr;
 };
 
 int SettingsDocumentBuilder::Read(std::unique_ptr<char[]> bytes, std::size_t size) {
   char* const kept = bytes.get();
   m_document.m_texts.Keep(std::move(bytes));
   CSettingsDocument::Reading reading(m_document, kept, size);
-  return ReadSettingsText(std::string_view(kept, size), reading);
+  const int result = ReadSettingsText(std::string_view(kept, size), reading);
+  reading.Settle();
+  return result;
 }
 
 void SettingsDocumentBuilder::MarkMayNotReadBack() { m_document.m_mayNotReadBack = true; }

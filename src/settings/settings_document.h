@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,15 +24,15 @@ struct SettingsFileLoad;
 // How the records lie, and why. The sections are a deque, each with its entries in a vector, in
 // order of creation: the plainest lists that keep a section where it is while others are added
 // (FindSection's result stays valid as the document grows; an entry's address changes when its
-// section grows, its texts never do). An entry is nothing but the address of its texts: the key,
-// a NUL, the value and a NUL. A 48 MB sound list holds more than two million entries, and the
-// whole run must stay within twice the list's size (the reliability suite checks it), so eight
-// bytes an entry it is. The texts are not copied one by one either (an allocation for each entry
-// costs about half of a load): a file's bytes, read into one buffer, stay in the document and its
-// texts are made where they lie, and texts stored later are carved from a few large blocks.
-// Sections are found through a table of their numbers by case-folded name, and the keys of a
-// section that outgrows a short scan (the sound list's SoundList holds thousands) through one of
-// its own.
+// section grows, its texts never do). The records hold nothing but their texts, for size. An entry
+// is nothing but the address of its texts: the key, a NUL, the value and a NUL. A 48 MB sound list
+// holds more than two million entries, and the whole run must stay within twice the list's size
+// (the reliability suite checks it), so eight bytes an entry it is. The texts are not copied one by
+// one either (an allocation for each entry costs about half of a load): a file's bytes, read into
+// one buffer, stay in the document and its texts are made where they lie, and texts stored later
+// are carved from a few large blocks. Sections are found through a table of their numbers by
+// case-folded name, and the keys of a section that outgrows a short scan (the sound list's
+// SoundList holds thousands) through one of its own.
 //
 // Texts handed in end at their first NUL byte. Stored texts are the document's own (copies, or
 // the bytes of a file read in); each is NUL-terminated, so data() of a stored text is also a C
@@ -64,15 +65,8 @@ class SettingsEntry {
 using SettingsEntryList = std::vector<SettingsEntry>;
 
 struct SettingsSection {
-  explicit SettingsSection(std::string_view sectionName) : name(sectionName) {}
-
   std::string_view name;  // as first stored: case kept, untrimmed, possibly empty
   SettingsEntryList entries;
-
- private:
-  friend class CSettingsDocument;
-  // The index of the keys by number, once there are too many to scan; none before.
-  std::unique_ptr<NameTable> m_keys;
 };
 
 using SettingsSectionList = std::deque<SettingsSection>;
@@ -171,6 +165,8 @@ class CSettingsDocument {
 
   SettingsSectionList m_sections;
   NameTable m_sectionIndex;  // the sections by number
+  // The keys by number of each section that holds too many to scan.
+  std::unordered_map<const SettingsSection*, NameTable> m_keyIndexes;
   settings_storage::Texts m_texts;
   std::string m_path;
   // Set when a text that may not read back as itself is stored, or a section without entries made.

@@ -18,35 +18,33 @@ std::string SoundListKey(std::size_t index) {
 }
 
 void ListedSounds::ReadOn(const CSettingsDocument& soundList) {
+  m_entries = soundList.FindSection(kSoundList);
+  if (m_entries == nullptr) return;
   // The numbered entries are most of the section: room for them at once spares the table its
   // growing on a large list.
-  if (m_end == 1) {
-    if (const SettingsEntryList* entries = soundList.FindSection(kSoundList)) {
-      m_table.Reserve(entries->size());
-    }
-  }
+  if (m_end == 1) m_table.Reserve(m_entries->size());
   for (;; ++m_end) {
-    const std::string_view value = soundList.GetValue(kSoundList, SoundListKey(m_end), kAbsent);
-    if (value == kAbsent) break;
-    // A stored text: NUL-terminated, so its start alone names it.
+    const SettingsEntry* entry = soundList.FindEntry(kSoundList, SoundListKey(m_end));
+    if (entry == nullptr) break;
+    const std::string_view sound = entry->value();
+    if (sound == kAbsent) break;
+    const auto number = static_cast<std::uint32_t>(entry - m_entries->data());
     m_table.FindOrInsert(
-        std::hash<std::string_view>()(value),
-        [this, value](std::uint32_t n) { return m_sounds[n] == value; },
-        [this, value] {
-          m_sounds.push_back(value.data());
-          return static_cast<std::uint32_t>(m_sounds.size() - 1);
-        });
+        std::hash<std::string_view>()(sound),
+        [this, sound](std::uint32_t n) { return (*m_entries)[n].value() == sound; },
+        [number] { return number; });
   }
 }
 
 bool ListedSounds::Lists(std::string_view sound) const {
+  if (m_entries == nullptr) return false;
   return m_table.Find(std::hash<std::string_view>()(sound), [this, sound](std::uint32_t n) {
-    return m_sounds[n] == sound;
+    return (*m_entries)[n].value() == sound;
   }) != NameTable::kNone;
 }
 
 void ListedSounds::Reset() {
   m_end = 1;
-  std::vector<const char*>().swap(m_sounds);
+  m_entries = nullptr;
   m_table.Clear();
 }

@@ -3,11 +3,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "settings/name_table.h"
-
-class CSettingsDocument;
+#include "settings/settings_document.h"
 
 // The section of the sound list that holds its numbered entries.
 inline constexpr std::string_view kSoundList = "SoundList";
@@ -37,8 +35,9 @@ class ListedSounds {
 
  private:
   std::size_t m_end = 1;
-  // The sounds read, each a stored text (which ends at its NUL), found by hash through the table
-  // of their numbers: a large list holds hundreds of thousands of sounds.
-  std::vector<const char*> m_sounds;
+  // The entries of the section that holds the sounds read (one that the document never moves),
+  // and the table that finds them, by hash of the sound, by their numbers in it: a large list
+  // holds hundreds of thousands of sounds.
+  const SettingsEntryList* m_entries = nullptr;
   NameTable m_table;
 };
