@@ -108,11 +108,13 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b) {
 }
 
 SettingsSection* CSettingsDocument::LookUpSection(std::string_view name) const {
+  if (m_lastSection != nullptr && m_lastSection->name == name) return m_lastSection;
   const std::uint32_t found = m_sectionIndex.Find(HashName(name), [this, name](std::uint32_t n) {
     return SettingsNamesMatch(m_sections[n].name, name);
   });
   if (found == NameTable::kNone) return nullptr;
-  return const_cast<SettingsSection*>(&m_sections[found]);
+  m_lastSection = const_cast<SettingsSection*>(&m_sections[found]);
+  return m_lastSection;
 }
 
 SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
@@ -137,6 +139,7 @@ SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
 }
 
 SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read) {
+  if (m_lastSection != nullptr && m_lastSection->name == name) return *m_lastSection;
   const std::uint32_t number = m_sectionIndex.FindOrInsert(
       HashName(name),
       [this, name](std::uint32_t n) { return SettingsNamesMatch(m_sections[n].name, name); },
@@ -148,7 +151,8 @@ SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read)
         m_writtenBound += kWrittenSectionBytes + name.size();
         return made;
       });
-  return m_sections[number];
+  m_lastSection = &m_sections[number];
+  return *m_lastSection;
 }
 
 template <typename MakeText>
@@ -245,6 +249,7 @@ void CSettingsDocument::Clear() {
   SettingsSectionList().swap(m_sections);
   m_sectionIndex.Clear();
   m_keyIndexes.clear();
+  m_lastSection = nullptr;
   m_texts.Release();
   m_mayNotReadBack = false;
   m_lineFeeds = false;
