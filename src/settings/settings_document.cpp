@@ -146,7 +146,7 @@ SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read)
       [this, name, read] {
         const std::uint32_t made = NextNumber(m_sections);
         m_sections.push_back({read ? name : m_texts.Copy(name), {}});
-        if (HoldsLineFeed(name)) m_lineFeeds = true;  // a header may run over lines
+        if (HoldsLineFeed(name)) m_lineFeeds = true;  // a header may go over lines
         if (!read && !NameReadsBack(name)) m_mayNotReadBack = true;
         m_writtenBound += kWrittenSectionBytes + name.size();
         return made;

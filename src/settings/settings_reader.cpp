@@ -86,7 +86,7 @@ void ReadEntryLine(std::string_view line, SettingsReadHandler& handler) {
 }  // namespace
 
 // The rules of a reading one character at a time (a CR LF is one LF, a lone CR swallows the
-// character after it, a header runs to its ']' over any line ends) taken a line at a time.
+// character after it, a header goes on to its ']' over any line ends) taken a line at a time.
 int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
   bytes = bytes.substr(0, bytes.find(settings_text::kEndOfFile));
   const char* const end = bytes.data() + bytes.size();
