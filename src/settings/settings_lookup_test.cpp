@@ -85,7 +85,7 @@ std::vector<Case> QuirkyCases() {
       {"a byte order mark hides the first header",
        "\xEF\xBB\xBF[Sound]\nk=1\n",
        {{"Sound", {"k"}}, {"", {"k"}}}},
-      {"a header runs over lines, CR LF read as LF",
+      {"a header goes over lines, CR LF read as LF",
        "[Sou\r\nnd]\r\nk=1\r\n",
        {{"Sou\nnd", {"k"}}, {"Sou\r\nnd", {"k"}}}},
       {"the line after a header that ends at its ']' is no header",
