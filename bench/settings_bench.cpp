@@ -4,7 +4,8 @@
 //
 // After the runs, the ratios that matter are printed: the 4,000-sound list against the 1,000-sound
 // one (loading should stay linear, at most about 4.5 times), and load and save against the plain
-// read and write.
+// read and write. The load and the parse of a list of 200,000 sounds (48 MB, far beyond the
+// game's own) show what the largest lists cost.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -196,9 +197,9 @@ void BM_Write(benchmark::State& state) {
                           static_cast<std::int64_t>(Files().Bytes(count).size()));
 }
 
-BENCHMARK(BM_PlainRead)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Load)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Parse)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRead)->Arg(1000)->Arg(4000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load)->Arg(1000)->Arg(4000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Parse)->Arg(1000)->Arg(4000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainWrite)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AtomicWrite)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
@@ -264,6 +265,8 @@ int main(int argc, char** argv) {
   PrintRatio(reporter, "plain read, 4,000 sounds against 1,000", "BM_PlainRead/4000",
              "BM_PlainRead/1000");
   PrintRatio(reporter, "save, 4,000 sounds against 1,000", "BM_Save/4000", "BM_Save/1000");
+  PrintRatio(reporter, "load of 200,000 sounds against a plain read", "BM_Load/200000",
+             "BM_PlainRead/200000");
   for (const char* count : {"1000", "4000"}) {
     const std::string n = count;
     std::printf("  %s sounds:\n", count);

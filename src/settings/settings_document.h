@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <iterator>
-#include <memory>
-#include <new>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "settings/name_table.h"
+#include "settings/settings_storage.h"
 
 class CFile;
 struct SettingsFileLoad;
@@ -17,6 +18,19 @@ struct SettingsFileLoad;
 // sound list) held in memory as ordered sections of ordered key/value entries, all texts of the
 // system's code page, and the lookups of its records by name. Reading and writing files is the
 // file unit's (settings_file.h), the text's form the reader's and the writer's.
+//
+// How the records lie, and why. The sections are a deque, each with its entries in a vector, in
+// order of creation: the plainest lists that keep a section where it is while others are added
+// (FindSection's result stays valid as the document grows; an entry's address changes when its
+// section grows, its texts never do). The records hold nothing but their texts, for size. An entry
+// is nothing but the address of its texts: the key, a NUL, the value and a NUL. A 48 MB sound list
+// holds more than two million entries, and the whole run must stay within twice the list's size
+// (the reliability suite checks it), so eight bytes an entry it is. The texts are not copied one by
+// one either (an allocation for each entry costs about half of a load): a file's bytes, read into
+// one buffer, stay in the document and its texts are made where they lie, and texts stored later
+// are carved from a few large blocks. Sections are found through a table of their numbers by
+// case-folded name, and the keys of a section that outgrows a short scan (the sound list's
+// SoundList holds thousands) through one of its own.
 //
 // Texts handed in end at their first NUL byte. Stored texts are the document's own (copies, or
 // the bytes of a file read in); each is NUL-terminated, so data() of a stored text is also a C
@@ -28,14 +42,11 @@ struct SettingsFileLoad;
 // one character, compared after the code page's case mapping.
 bool SettingsNamesMatch(std::string_view a, std::string_view b);
 
-// A key and its value. The record holds where the two texts lie and nothing more (a sound list
-// holds millions of entries): the key, its NUL, then the value and its NUL.
+// A key and its value: where their texts lie, and nothing more.
 class SettingsEntry {
  public:
   std::string_view key() const { return m_text; }  // as first stored: case kept, possibly empty
-  std::string_view value() const {                 // possibly empty
-    return m_text + std::char_traits<char>::length(m_text) + 1;
-  }
+  std::string_view value() const { return texts().second; }  // possibly empty
   // key() and value() at once, for one who reads both: the end of the key is found once.
   std::pair<std::string_view, std::string_view> texts() const {
     const std::string_view key = m_text;
@@ -44,134 +55,26 @@ class SettingsEntry {
 
  private:
   friend class CSettingsDocument;
-  friend class SettingsDocumentBuilder;
   explicit SettingsEntry(const char* text) : m_text(text) {}
 
-  const char* m_text;
+  const char* m_text;  // the key, its NUL, the value and its NUL
 };
 
-// The iterator of a list of records owned by a document: the list and a record's number in it.
-// Records are added only at the end, so an iterator stays valid while the document grows.
-template <typename List, typename Record>
-class SettingsListIterator {
- public:
-  using iterator_category = std::forward_iterator_tag;
-  using value_type = Record;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const Record*;
-  using reference = const Record&;
-
-  SettingsListIterator() = default;
-  SettingsListIterator(const List* list, std::uint32_t number) : m_list(list), m_number(number) {}
-  reference operator*() const { return m_list->At(m_number); }
-  pointer operator->() const { return &m_list->At(m_number); }
-  SettingsListIterator& operator++() {
-    ++m_number;
-    return *this;
-  }
-  SettingsListIterator operator++(int) {
-    SettingsListIterator before = *this;
-    ++m_number;
-    return before;
-  }
-  bool operator==(const SettingsListIterator& other) const = default;
-
- private:
-  const List* m_list = nullptr;
-  std::uint32_t m_number = 0;
-};
-
-// What a list of records owned by a document offers those who read it. List is the list itself:
-// it gives At(number) and m_size, and befriends this.
-template <typename List, typename Record>
-class SettingsRecords {
- public:
-  using const_iterator = SettingsListIterator<List, Record>;
-
-  const_iterator begin() const { return const_iterator(Self(), 0); }
-  const_iterator end() const { return const_iterator(Self(), Self()->m_size); }
-  std::size_t size() const { return Self()->m_size; }
-  bool empty() const { return size() == 0; }
-  // REQUIRES: the list is not empty.
-  const Record& front() const { return Self()->At(0); }
-  const Record& back() const { return Self()->At(Self()->m_size - 1); }
-
- private:
-  const List* Self() const { return static_cast<const List*>(this); }
-};
-
-// The entries of a section, in order of creation. Only the document adds to them; everyone else
-// reads. An entry's address never changes while the document holds it.
-//
-// The first entries lie right after the list, in the record of their section (a section read from
-// a file has room there for the entries of its first lines); those after them lie in chunks of
-// kChunkSize entries.
-class SettingsEntryList : public SettingsRecords<SettingsEntryList, SettingsEntry> {
- public:
-  SettingsEntryList(const SettingsEntryList&) = delete;
-  SettingsEntryList& operator=(const SettingsEntryList&) = delete;
-
- private:
-  friend class CSettingsDocument;
-  friend class SettingsRecords<SettingsEntryList, SettingsEntry>;
-  friend const_iterator;
-
-  static constexpr std::uint32_t kChunkSize = 16;
-
-  // Where the chunks lie: the document keeps table up to date as it adds chunks.
-  struct Chunks {
-    SettingsEntry* const* table = nullptr;
-  };
-
-  explicit SettingsEntryList(std::uint32_t runCapacity) : m_runCapacity(runCapacity) {}
-
-  // The room of the first entries, right after the list.
-  void* Run() const { return const_cast<SettingsEntryList*>(this) + 1; }
-  // REQUIRES: number is below size().
-  const SettingsEntry& At(std::uint32_t number) const {
-    if (number < m_runCapacity)
-      return std::launder(static_cast<const SettingsEntry*>(Run()))[number];
-    const std::uint32_t beyond = number - m_runCapacity;
-    return m_chunks->table[beyond / kChunkSize][beyond % kChunkSize];
-  }
-
-  Chunks* m_chunks = nullptr;  // none while every entry fits the room after the list
-  std::uint32_t m_size = 0;
-  std::uint32_t m_runCapacity;  // how many entries the room after the list holds
-};
+using SettingsEntryList = std::vector<SettingsEntry>;
 
 struct SettingsSection {
   std::string_view name;  // as first stored: case kept, untrimmed, possibly empty
   SettingsEntryList entries;
 };
 
-// The sections of a document, in order of creation; as with the entries, only the document adds
-// to them, and a section's address never changes while the document holds it.
-class SettingsSectionList : public SettingsRecords<SettingsSectionList, SettingsSection> {
- private:
-  friend class CSettingsDocument;
-  friend class SettingsRecords<SettingsSectionList, SettingsSection>;
-  friend const_iterator;
-
-  // The sections are found through a table of chunks of kChunkSize pointers to them.
-  static constexpr std::uint32_t kChunkSize = 1024;
-
-  // REQUIRES: number is below size().
-  const SettingsSection& At(std::uint32_t number) const {
-    return *m_table[number / kChunkSize][number % kChunkSize];
-  }
-
-  SettingsSection* const* const* m_table = nullptr;  // the document keeps it up to date
-  std::uint32_t m_size = 0;
-};
+using SettingsSectionList = std::deque<SettingsSection>;
 
 // Names are looked up through an index by case-folded name beside the ordered lists: a lookup
 // costs the length of the name, not the size of the document, and finds what a search from the
 // first record in order of creation would find.
 class CSettingsDocument {
  public:
-  CSettingsDocument();
-  ~CSettingsDocument();
+  CSettingsDocument() = default;
   CSettingsDocument(const CSettingsDocument&) = delete;
   CSettingsDocument& operator=(const CSettingsDocument&) = delete;
 
@@ -210,11 +113,12 @@ class CSettingsDocument {
   // Forgets every section and entry; the remembered path stays.
   void Clear();
 
-  // The entries of the matching section, or nullptr.
+  // The entries of the matching section, or nullptr. Valid until the document is cleared.
   const SettingsEntryList* FindSection(std::string_view section) const;
   // The matching section itself, its stored name with it, or nullptr.
   const SettingsSection* FindSectionRecord(std::string_view section) const;
-  // The matching entry of the matching section, or nullptr.
+  // The matching entry of the matching section, or nullptr. Valid until an entry is added to
+  // that section.
   const SettingsEntry* FindEntry(std::string_view section, std::string_view key) const;
   // The entries of the matching section, made empty at the end of the document when there is
   // none.
@@ -226,11 +130,11 @@ class CSettingsDocument {
   // False when every text stored since the document was last cleared reads back as itself from
   // the written form, and every section holds an entry (a header alone makes no section): a load
   // of the written form then gives exactly this document. True may also mean that it does.
-  bool MayNotReadBack() const;
+  bool MayNotReadBack() const { return m_mayNotReadBack; }
   // False when no stored text holds an LF (true may also mean that one did once).
-  bool MayHoldLineFeeds() const;
+  bool MayHoldLineFeeds() const { return m_lineFeeds; }
   // About the size of the written form, for a writer to reserve.
-  std::size_t WrittenSizeBound() const;
+  std::size_t WrittenSizeBound() const { return m_writtenBound; }
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
 
@@ -238,37 +142,41 @@ class CSettingsDocument {
   // A reader fills the document through the builder, which stores the texts of a file where
   // they lie.
   friend class SettingsDocumentBuilder;
-
-  struct SectionExtras;
-  struct Storage;
+  class Reading;
 
   SettingsSection* LookUpSection(std::string_view name) const;
   SettingsEntry* LookUpEntry(const SettingsSection* section, std::string_view key) const;
   // The matching section, made when there is none: with a copy of name, or with name itself
-  // when it is a text the document already holds, and with room for runCapacity entries in its
-  // record.
-  SettingsSection* SectionFor(std::string_view name, bool nameIsHeld = false,
-                              std::uint32_t runCapacity = kNewSectionRun);
+  // when it was read from a file (a text that the document holds and that reads back).
+  SettingsSection& SectionFor(std::string_view name, bool read = false);
   // The matching entry of section, made when there is none with the text that makeText()
-  // returns (its key, a NUL, its value and a NUL); made tells which.
+  // returns (its key, a NUL, its value and a NUL), key itself being read from a file when read is
+  // true; made tells which.
   template <typename MakeText>
-  SettingsEntry* EntryFor(SettingsSection* section, std::string_view key, bool keyIsHeld,
+  SettingsEntry& EntryFor(SettingsSection& section, std::string_view key, bool read,
                           MakeText makeText, bool& made);
-  // Room at the end of entries for one more, and the entry made there with text.
-  SettingsEntry* Append(SettingsEntryList& entries, const char* text);
-  // Once section outgrows scanning, its keys go into an index.
-  void IndexKeys(SettingsSection& section);
-  SectionExtras& ExtrasOf(SettingsEntryList& entries);
   void StoreValue(SettingsEntry& entry, std::string_view value);
   // What storing value in place of a value of replaced bytes tells of the document.
   void NoteValue(std::string_view value, std::size_t replaced);
-
-  // The room for entries that a section made by SetValue or FindOrCreateSection has in its
-  // record: as many as are scanned for a key.
-  static constexpr std::uint32_t kNewSectionRun = 16;
+  // The text of a new entry: key, a NUL, value and a NUL, copied.
+  const char* NewEntryText(std::string_view key, std::string_view value);
 
   SettingsSectionList m_sections;
+  NameTable m_sectionIndex;  // the sections by number
+  // The section found or made last. A run sets a sound's ten parameters, and its report looks
+  // them up, one after the other under the one name: this spares those lookups their hash (any
+  // section found stays the only match, since no two sections match). The whole-run benchmark
+  // shows it: 3 to 5% of a run.
+  mutable SettingsSection* m_lastSection = nullptr;
+  // The keys by number of each section that holds too many to scan.
+  std::unordered_map<const SettingsSection*, NameTable> m_keyIndexes;
+  settings_storage::Texts m_texts;
   std::string m_path;
-  // Texts and records, in few large blocks; the indexes by case-folded name beside the lists.
-  std::unique_ptr<Storage> m_storage;
+  // Set when a text that may not read back as itself is stored, or a section without entries made.
+  bool m_mayNotReadBack = false;
+  // Set when a text holding an LF is stored; the writer then has to look for LFs in every text.
+  bool m_lineFeeds = false;
+  // About the size of the written form: what each section, entry and value added when it came,
+  // and what a value grew by when it was set again.
+  std::size_t m_writtenBound = 0;
 };

@@ -166,12 +166,13 @@ TEST(SettingsDocument, ValueMayBeSetFromTheStoredValueItself) {
   EXPECT_EQ(document.GetValue("S", "k", kDefault).data()[38], '\0');
 }
 
-// A sound list holds thousands of entries in one section; records and values stay where they are
-// while it grows, and every one of them is found under any letter case.
-TEST(SettingsDocument, RecordsStayInPlaceWhileTheDocumentGrows) {
+// A sound list holds thousands of entries in one section; sections stay where they are and stored
+// texts stay what they were while it grows (the listed sounds keep them), and every entry is found
+// under any letter case.
+TEST(SettingsDocument, StoredTextsStayWhileTheDocumentGrows) {
   CSettingsDocument document;
   document.SetValue("SoundList", "SoundFile001", "f16_engine.wav");
-  const SettingsEntry* first = document.FindEntry("SoundList", "SoundFile001");
+  const std::string_view firstKey = document.FindEntry("SoundList", "SoundFile001")->key();
   const std::string_view firstValue = document.GetValue("SoundList", "SoundFile001", kDefault);
   const SettingsEntryList* list = document.FindSection("SoundList");
 
@@ -181,7 +182,11 @@ TEST(SettingsDocument, RecordsStayInPlaceWhileTheDocumentGrows) {
     document.SetValue("SoundList", "SoundFile" + index, "sound" + index + ".wav");
     document.SetValue("sound" + index + ".wav", "Priority", "NORMAL");
   }
-  EXPECT_EQ(document.FindEntry("soundlist", "soundfile001"), first);
+  const SettingsEntry* first = document.FindEntry("soundlist", "soundfile001");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->key().data(), firstKey.data());
+  EXPECT_EQ(first->value().data(), firstValue.data());
+  EXPECT_EQ(firstKey, "SoundFile001");
   EXPECT_EQ(document.FindSection("SOUNDLIST"), list);
   EXPECT_EQ(firstValue, "f16_engine.wav");
   EXPECT_EQ(list->size(), static_cast<std::size_t>(kCount));

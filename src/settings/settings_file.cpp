@@ -13,7 +13,6 @@
 #include "platform/file_ops.h"
 #include "settings/settings_builder.h"
 #include "settings/settings_document.h"
-#include "settings/settings_reader.h"
 #include "settings/settings_text.h"
 #include "settings/settings_writer.h"
 
@@ -27,7 +26,7 @@ constexpr unsigned kOpenToCompare = CFile::modeRead | CFile::shareDenyNone;
 constexpr std::size_t kReadChunk = 1024 * 1024;
 // Room beyond the known length, so that the read that finds the end needs no larger buffer.
 constexpr std::size_t kEndCheckRoom = 4096;
-constexpr char kEndOfFile = '\x1a';
+using settings_text::kEndOfFile;
 
 // The digest of SettingsFileContent, taken a piece at a time: eight bytes at a time whatever the
 // pieces, so that a file read in chunks and a form written in pieces give the digest of the whole.
@@ -122,58 +121,69 @@ class FileComparison {
   char m_chunk[64 * 1024];
 };
 
-// Load once the file is open, into the document of builder; read gets what it took of the file.
-int LoadOpenFile(CFile& file, SettingsDocumentBuilder& builder, SettingsFileContent& read) {
+// Load once the file is open, into document; read gets what it took of the file.
+int LoadOpenFile(CFile& file, CSettingsDocument& document, SettingsFileContent& read) {
+  SettingsFileBytes bytes = ReadSettingsFileBytes(file);
+  read = ContentOf(bytes.View());
+  const int result = SettingsDocumentBuilder(document).Read(std::move(bytes.bytes), bytes.size);
+  // A read error is no end of the file: what was read stays, but the load did not succeed.
+  return bytes.complete ? result : 0;
+}
+
+}  // namespace
+
+bool OpenSettingsFileForLoad(CFile& file, const std::string& path) {
+  return file.Open(path, kOpenForLoad);
+}
+
+SettingsFileBytes ReadSettingsFileBytes(CFile& file) {
   // Room for the file as long as it says it is, taken once, so that a load needs about the
   // file's size beyond what the document makes of it. A length that no buffer can hold is a read
   // error.
+  SettingsFileBytes read;
   const std::int64_t length = std::max<std::int64_t>(file.GetLengthWhenOpened(), 0);
-  constexpr std::size_t kLargestCapacity =
-      (std::numeric_limits<std::size_t>::max() - kReadBufferPadding) / 2;
-  if (static_cast<std::uint64_t>(length) > kLargestCapacity - kEndCheckRoom) return 0;
+  constexpr std::size_t kLargestCapacity = (std::numeric_limits<std::size_t>::max() - 1) / 2;
+  if (static_cast<std::uint64_t>(length) > kLargestCapacity - kEndCheckRoom) {
+    file.Close();
+    return read;
+  }
   std::size_t capacity = static_cast<std::size_t>(length) + kEndCheckRoom;
   // The file's bytes up to its end or its first 0x1A (after which nothing is part of the
-  // settings, so nothing more is read), read straight into the buffer that the document then holds.
-  char* bytes = builder.NewBuffer(capacity + kReadBufferPadding);
-  std::size_t size = 0;
-  bool readToEnd = false;  // false when a read fails; the bytes are then those read before
+  // settings, so nothing more is read).
+  read.bytes = std::make_unique_for_overwrite<char[]>(capacity + 1);
   for (;;) {
-    if (size == capacity) {
+    if (read.size == capacity) {
       // Longer than it said (it grows while it is read): a larger buffer takes the place of the
-      // first, which is given up.
+      // first, which is given up once its bytes are copied.
       if (capacity > kLargestCapacity / 2) break;
       capacity *= 2;
-      bytes = builder.GrowBuffer(bytes, size, capacity + kReadBufferPadding);
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity + 1);
+      std::memcpy(larger.get(), read.bytes.get(), read.size);
+      read.bytes = std::move(larger);
     }
-    char* const free = bytes + size;
-    const std::size_t asked = std::min(capacity - size, kReadChunk);
+    char* const free = read.bytes.get() + read.size;
+    const std::size_t asked = std::min(capacity - read.size, kReadChunk);
     const std::int64_t got = file.Read(free, asked);
     if (got <= 0) {
-      readToEnd = got == 0;
+      read.complete = got == 0;
       break;
     }
     const auto count = static_cast<std::size_t>(got);
     if (const void* end = std::memchr(free, kEndOfFile, count)) {
-      size += static_cast<std::size_t>(static_cast<const char*>(end) - free);
-      readToEnd = true;
+      read.size += static_cast<std::size_t>(static_cast<const char*>(end) - free);
+      read.complete = true;
       break;
     }
-    size += count;
+    read.size += count;
     // A file gives fewer bytes than asked for only at its end: no read is needed to find it.
     if (count < asked) {
-      readToEnd = true;
+      read.complete = true;
       break;
     }
   }
   file.Close();
-  // The reader writes over the bytes as it goes: what they were is taken first.
-  read = ContentOf(std::string_view(bytes, size));
-  const int result = ReadSettingsBuffer(bytes, size, builder);
-  // A read error is no end of the file: what was read stays, but the load did not succeed.
-  return readToEnd ? result : 0;
+  return read;
 }
-
-}  // namespace
 
 SettingsFileContent ContentOf(std::string_view bytes) {
   ContentDigest digest;
@@ -203,30 +213,28 @@ int CSettingsDocument::Load(std::string_view path) {
 int CSettingsDocument::Load(std::string_view path, SettingsFileLoad& loaded) {
   // Every allocation of a load has the room it needs or fails here: a file too large for the
   // memory left is a read error of this load, never the end of the run.
-  SettingsDocumentBuilder builder(*this);
   try {
     const std::string name(settings_text::CutAtNul(path));
     CFile file;
-    if (!file.Open(name, kOpenForLoad)) return 0;
+    if (!OpenSettingsFileForLoad(file, name)) return 0;
     m_path = name;
     loaded.identity = file.GetIdentity();
-    return LoadOpenFile(file, builder, loaded.content);
+    return LoadOpenFile(file, *this, loaded.content);
   } catch (const std::bad_alloc&) {
     // Cut short anywhere, even between a section and its first entry.
-    builder.MarkMayNotReadBack();
+    SettingsDocumentBuilder(*this).MarkMayNotReadBack();
     return 0;
   }
 }
 
 int CSettingsDocument::Load(CFile& file, std::string_view path) {
-  SettingsDocumentBuilder builder(*this);
   try {
     m_path = std::string(settings_text::CutAtNul(path));
     SettingsFileContent read;
-    return LoadOpenFile(file, builder, read);
+    return LoadOpenFile(file, *this, read);
   } catch (const std::bad_alloc&) {
     file.Close();
-    builder.MarkMayNotReadBack();
+    SettingsDocumentBuilder(*this).MarkMayNotReadBack();
     return 0;
   }
 }

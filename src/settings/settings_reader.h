@@ -1,26 +1,43 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
-// The reader of the text of a settings file, line by line, into a document.
+// The reader of the text of a settings file, line by line. It hands what it reads to a handler, in
+// file order, and keeps nothing: what to keep is the handler's business (a document keeps it all,
+// a lookup the values of a few keys).
 
 class CSettingsDocument;
-class SettingsDocumentBuilder;
 
-// Reads the whole text of a settings file into document, each entry with the effect of
-// SetValue, under the section of the header above it (the section with the empty name before
-// the first header). Returns 1 when the text was read to its end; 0 when it ended directly after
-// a header's '[', inside a header, directly after a header's ']', or directly after a CR that
-// ends a line. What was read before that stays in the document.
+class SettingsReadHandler {
+ public:
+  // A section header: name is the text between its '[' and its first ']', untrimmed, with a CR
+  // LF in it read as one LF, cut at its first NUL. The entries after it, up to the next header,
+  // belong to that section; those before the first header to the section with the empty name. A
+  // header that no entry follows makes no section of its own.
+  virtual void Section(std::string_view name) = 0;
+  // An entry: key and value, each trimmed of its blanks at either end and cut at its first NUL
+  // (a value is trimmed before it is cut, so that blanks before its NUL stay). They hold no NUL, no
+  // CR and no LF. readsBack is false when the value was cut at a NUL: written, it may not read
+  // back as itself.
+  virtual void Entry(std::string_view key, std::string_view value, bool readsBack) = 0;
+
+ protected:
+  ~SettingsReadHandler() = default;
+};
+
+// Reads the whole text of a settings file (up to its first 0x1A), handing every section header
+// and every entry to handler in file order. Returns 1 when the text was read to its end; 0 when it
+// ended directly after a header's '[', inside a header, directly after a header's ']', or
+// directly after a CR that ends a line: whatever came before that point has been handed on, the
+// last line too when it ended in that CR.
+//
+// Every text handed on lies in bytes, but for a header's name that holds a CR LF, which lies in
+// the reader's own copy until the call returns. The reader never looks again at the bytes of a
+// text that it has handed on, nor at any before the end of that text's line: a handler that owns
+// the bytes may write over them, from the start of a header's name to its ']' and from the start
+// of an entry's key to its line end.
+int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler);
+
+// The text of a settings file read into document, each entry with the effect of SetValue; the
+// result as ReadSettingsText gives it. Defined with the document, its handler.
 int ReadSettings(std::string_view bytes, CSettingsDocument& document);
-
-// Room that a buffer for ReadSettingsBuffer has after the bytes of the file: the reader puts an
-// LF there, so that the scan of the last line stops.
-constexpr std::size_t kReadBufferPadding = 1;
-
-// ReadSettings for the first size bytes at bytes, which hold no 0x1A and are followed by
-// kReadBufferPadding bytes of room, in a buffer that builder gave (which its document then
-// holds): the texts are stored where they lie, and the reader overwrites the bytes of the file as
-// it goes.
-int ReadSettingsBuffer(char* bytes, std::size_t size, SettingsDocumentBuilder& builder);

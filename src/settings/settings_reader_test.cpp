@@ -111,6 +111,14 @@ TEST(ReadSettings, ReadsEveryLineByItsRules) {
     CSettingsDocument document;
     EXPECT_EQ(ReadSettings(c.bytes, document), c.result);
     EXPECT_EQ(ContentsOf(document), c.expected);
+    // Stored where they lay in the bytes read, the texts are C strings all the same.
+    for (const SettingsSection& section : document.GetSections()) {
+      EXPECT_EQ(section.name.data()[section.name.size()], '\0') << section.name;
+      for (const SettingsEntry& entry : section.entries) {
+        EXPECT_EQ(entry.key().data()[entry.key().size()], '\0') << entry.key();
+        EXPECT_EQ(entry.value().data()[entry.value().size()], '\0') << entry.value();
+      }
+    }
   }
 }
 
@@ -163,14 +171,15 @@ TEST(ReadSettings, FindsKeysMetAgainInALongSection) {
   EXPECT_EQ(document.GetValue("SoundList", "SoundFile43", "").data()[11], '\0');
 }
 
-// A section read from a file has room in its record for the entries of its header's lines; one
-// that holds a key twice leaves part of that room free. Entries set, read and met again later
-// fill it, then go beyond it, in order and without moving those made before.
-TEST(ReadSettings, ASectionReadGrowsPastTheEntriesOfItsLines) {
+// A section read from a file grows by entries set, read and met again later, in order; the texts
+// of those made before, read where they lay in the file's bytes or set later, stay what they were.
+TEST(ReadSettings, ASectionReadGrowsByEntriesSetAndReadLater) {
   CSettingsDocument document;
   ASSERT_EQ(ReadSettings("[Sound]\nk=1\nK = 2\n", document), 1);
-  const SettingsEntry* first = document.FindEntry("Sound", "k");
-  ASSERT_NE(first, nullptr);
+  const SettingsEntry* read = document.FindEntry("Sound", "k");
+  ASSERT_NE(read, nullptr);
+  const std::string_view firstKey = read->key();
+  const std::string_view firstValue = read->value();
   SettingsEntries expected = {{"k", "2"}};
   constexpr int kCount = 40;
   for (int i = 1; i <= kCount; ++i) {
@@ -178,15 +187,19 @@ TEST(ReadSettings, ASectionReadGrowsPastTheEntriesOfItsLines) {
     document.SetValue("Sound", "Key" + index, "value" + index);
     expected.emplace_back("Key" + index, "value" + index);
   }
-  const SettingsEntry* set = document.FindEntry("Sound", "Key30");
+  const std::string_view setKey = document.FindEntry("Sound", "Key30")->key();
   ASSERT_EQ(ReadSettings("[SOUND]\nKEY3=read again, longer\nkey30=x\nnew=1\n", document), 1);
   expected[3].second = "read again, longer";
   expected[30].second = "x";
   expected.emplace_back("new", "1");
 
   EXPECT_EQ(ContentsOf(document), (SettingsContents{{"Sound", expected}}));
-  EXPECT_EQ(document.FindEntry("sound", "K"), first);
-  EXPECT_EQ(document.FindEntry("sound", "key30"), set);
+  EXPECT_EQ(document.FindEntry("sound", "K")->key().data(), firstKey.data());
+  EXPECT_EQ(document.FindEntry("sound", "K")->value().data(), firstValue.data());
+  EXPECT_EQ(firstKey, "k");
+  EXPECT_EQ(firstValue, "2");
+  EXPECT_EQ(document.FindEntry("sound", "key30")->key().data(), setKey.data());
+  EXPECT_EQ(setKey, "Key30");
   for (const auto& [key, value] : expected) {
     SCOPED_TRACE(key);
     const SettingsEntry* entry = document.FindEntry("SOUND", key);

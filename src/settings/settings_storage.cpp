@@ -5,60 +5,35 @@
 
 namespace settings_storage {
 
-namespace {
-
-std::unique_ptr<std::byte[]> NewBlock(std::size_t size) {
-  return std::make_unique_for_overwrite<std::byte[]>(size);
-}
-
-}  // namespace
-
-char* Blocks::NewBuffer(std::size_t size) {
-  m_blocks.push_back(Block{NewBlock(size), size});
-  return reinterpret_cast<char*>(m_blocks.back().bytes.get());
-}
-
-char* Blocks::GrowBuffer(char* buffer, std::size_t used, std::size_t size) {
-  Block old = std::move(m_blocks.back());
-  m_blocks.pop_back();
-  char* const larger = NewBuffer(size);
-  if (used > 0) std::memcpy(larger, buffer, used);
-  return larger;
-}
-
-std::string_view Blocks::CopyText(std::string_view text) {
+std::string_view Texts::Copy(std::string_view text) {
   if (text.empty()) return kEmptyText;
-  char* copy = AllocateText(text.size());
+  char* const copy = Allocate(text.size());
   std::memcpy(copy, text.data(), text.size());
   return {copy, text.size()};
 }
 
-char* Blocks::AllocateText(std::size_t length) {
-  char* text = static_cast<char*>(Allocate(length + 1, 1));
+char* Texts::Allocate(std::size_t length) {
+  if (length >= m_free) {
+    // The block in use keeps the texts carved from it; a new one takes the next texts. The
+    // buffers that Keep took lie among the blocks and are never carved from.
+    const std::size_t size = std::max(m_nextBlockSize, length + 1);
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    m_next = m_blocks.back().get();
+    m_free = size;
+    m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlockSize);
+  }
+  char* const text = m_next;
   text[length] = '\0';
+  m_next += length + 1;
+  m_free -= length + 1;
   return text;
 }
 
-void Blocks::Release() {
-  m_blocks.clear();
-  m_blocks.shrink_to_fit();
-  m_next = 0;
-  m_end = 0;
+void Texts::Release() {
+  std::vector<std::unique_ptr<char[]>>().swap(m_blocks);
+  m_next = nullptr;
+  m_free = 0;
   m_nextBlockSize = kFirstBlockSize;
-}
-
-void* Blocks::Allocate(std::size_t size, std::size_t alignment) {
-  std::uintptr_t place = (m_next + alignment - 1) & ~(alignment - 1);
-  if (m_next == 0 || place > m_end || size > m_end - place) {
-    const std::size_t blockSize = std::max(m_nextBlockSize, size + alignment);
-    m_blocks.push_back(Block{NewBlock(blockSize), blockSize});
-    m_next = reinterpret_cast<std::uintptr_t>(m_blocks.back().bytes.get());
-    m_end = m_next + blockSize;
-    m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlockSize);
-    place = (m_next + alignment - 1) & ~(alignment - 1);
-  }
-  m_next = place + size;
-  return reinterpret_cast<void*>(place);
 }
 
 }  // namespace settings_storage

@@ -65,7 +65,7 @@ TEST(WriteSettings, WritesValuesSetAgainAfterARead) {
       "[f18.wav]\r\n [Key=1\r\n\r\n";
   EXPECT_EQ(WriteSettings(document), expected);
 
-  // A header read from a file may run over lines: its LF goes out as CR LF too.
+  // A header read from a file may go over lines: its LF goes out as CR LF too.
   CSettingsDocument header;
   ASSERT_EQ(ReadSettings("[two\r\nlines]\r\nk=v\r\n", header), 1);
   EXPECT_EQ(WriteSettings(header), "[two\r\nlines]\r\nk=v\r\n\r\n");

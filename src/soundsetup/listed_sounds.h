@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-class CSettingsDocument;
+#include "settings/name_table.h"
+#include "settings/settings_document.h"
 
 // The section of the sound list that holds its numbered entries.
 inline constexpr std::string_view kSoundList = "SoundList";
@@ -35,15 +34,10 @@ class ListedSounds {
   bool Lists(std::string_view sound) const;
 
  private:
-  void Insert(const char* sound, std::size_t hash);
-  void Grow();
-
   std::size_t m_end = 1;
-  // The sounds read, by hash, in a table of their stored texts (each ends at its NUL) beside 32
-  // bits of each one's hash, which spare most comparisons of texts; a power of two in size and at
-  // most seven eighths full; empty slots are null. Twelve bytes a slot: a large list holds
-  // hundreds of thousands of sounds.
-  std::vector<const char*> m_slots;
-  std::vector<std::uint32_t> m_hashes;
-  std::size_t m_count = 0;
+  // The entries of the section that holds the sounds read (one that the document never moves),
+  // and the table that finds them, by hash of the sound, by their numbers in it: a large list
+  // holds hundreds of thousands of sounds.
+  const SettingsEntryList* m_entries = nullptr;
+  NameTable m_table;
 };

@@ -57,6 +57,13 @@ def program():
     return path
 
 
+def sanitized(program):
+    """True for a build with the address sanitizer, which cannot run under a tight address-space
+    limit and takes far more memory than the program itself."""
+    with open(program, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def seed_from_environment(default):
     """The seed of a randomised test: SOUNDSETUP_SEED when set, so that a failure can be
     replayed."""

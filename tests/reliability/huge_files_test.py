@@ -17,11 +17,6 @@ MB = 1024 * 1024
 LIMIT = 300 * MB
 
 
-def sanitized(program):
-    with open(program, "rb") as f:
-        return b"__asan_init" in f.read()
-
-
 def limited():
     """A command prefix that runs the program with its address space limited to LIMIT."""
     code = ("import os, resource, sys; "
@@ -65,7 +60,7 @@ def lay_out_aircraft(root, folder, data_name):
 
 def main():
     exe = h.program()
-    if sanitized(exe):
+    if h.sanitized(exe):
         h.skip("the address sanitizer does not run under an address-space limit")
     checks = h.Checks()
 

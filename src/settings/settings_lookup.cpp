@@ -1,0 +1,116 @@
+#include "settings/settings_lookup.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "settings/settings_document.h"
+#include "settings/settings_file.h"
+#include "settings/settings_reader.h"
+#include "settings/settings_text.h"
+
+using settings_text::CutAtNul;
+
+namespace {
+
+// What a load into a new document keeps of the section and keys looked up. A load stores every
+// entry through SetValue, and names match as an equivalence: every header that matches the
+// section adds to the one section that GetValue finds, and every entry of those whose key matches
+// sets the one entry that it finds. So GetValue gives the value of the last matching entry in file
+// order. The lookup cannot stop at the first: a later header may match again, in any letter case,
+// and set the key again; and the result depends on the end of the file (a header left open to
+// it, a lone CR as its last byte). So the whole text is read, and nothing but the matching values
+// is kept.
+class Lookup final : public SettingsReadHandler {
+ public:
+  Lookup(const SettingsLookup& lookup, std::span<std::optional<std::string_view>> found)
+      : m_section(CutAtNul(lookup.section)), m_keys(lookup.keys), m_found(found) {
+    // Before the first header, the entries are those of the section with the empty name.
+    Section({});
+  }
+
+  void Section(std::string_view name) override {
+    m_inSection = SettingsNamesMatch(name, m_section);
+  }
+
+  void Entry(std::string_view key, std::string_view value, bool) override {
+    if (!m_inSection) return;
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+      // Two keys looked up may be the same name: both find the entry.
+      if (SettingsNamesMatch(key, CutAtNul(m_keys[i]))) {
+        m_found[i] = value;
+      }
+    }
+  }
+
+ private:
+  std::string_view m_section;
+  std::span<const std::string_view> m_keys;
+  std::span<std::optional<std::string_view>> m_found;  // where the values lie in the bytes read
+  bool m_inSection = false;
+};
+
+// The lookup in bytes, with values none first; result is what the reading of the bytes gives.
+int LookUpIn(std::string_view bytes, const SettingsLookup& lookup,
+             std::span<std::optional<std::string>> values) {
+  const std::size_t count = std::min(lookup.keys.size(), values.size());
+  std::vector<std::optional<std::string_view>> found(count);
+  Lookup reading({lookup.section, lookup.keys.first(count)}, found);
+  const int result = ReadSettingsText(bytes, reading);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (found[i]) values[i].emplace(*found[i]);
+  }
+  return result;
+}
+
+int LookUpInOpenFile(CFile& file, const SettingsLookup& lookup,
+                     std::span<std::optional<std::string>> values, SettingsFileContent* read) {
+  const SettingsFileBytes bytes = ReadSettingsFileBytes(file);
+  if (read != nullptr) *read = ContentOf(bytes.View());
+  const int result = LookUpIn(bytes.View(), lookup, values);
+  // A read error is no end of the file: what was read counts, but the load did not succeed.
+  return bytes.complete ? result : 0;
+}
+
+void SetNone(std::span<std::optional<std::string>> values) {
+  for (std::optional<std::string>& value : values) value.reset();
+}
+
+}  // namespace
+
+int LookUpSettings(std::string_view path, const SettingsLookup& lookup,
+                   std::span<std::optional<std::string>> values, SettingsFileLoad* loaded) {
+  SetNone(values);
+  try {
+    CFile file;
+    if (!OpenSettingsFileForLoad(file, std::string(CutAtNul(path)))) return 0;
+    if (loaded != nullptr) loaded->identity = file.GetIdentity();
+    return LookUpInOpenFile(file, lookup, values, loaded != nullptr ? &loaded->content : nullptr);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int LookUpSettings(CFile& file, const SettingsLookup& lookup,
+                   std::span<std::optional<std::string>> values) {
+  SetNone(values);
+  try {
+    return LookUpInOpenFile(file, lookup, values, nullptr);
+  } catch (const std::bad_alloc&) {
+    file.Close();
+    return 0;
+  }
+}
+
+int LookUpSettingsText(std::string_view bytes, const SettingsLookup& lookup,
+                       std::span<std::optional<std::string>> values) {
+  SetNone(values);
+  try {
+    return LookUpIn(bytes, lookup, values);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
