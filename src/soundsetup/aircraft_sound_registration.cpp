@@ -10,7 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "platform/file_find.h"
-#include "settings/settings_document.h"
+#include "settings/settings_lookup.h"
 #include "soundsetup/listed_sounds.h"
 #include "soundsetup/sound_list_run.h"
 
@@ -89,9 +89,11 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
     mode.report.FileCreated(settingsPath);
     return tell(Outcome::kSettingsFileCreated);
   }
-  CSettingsDocument document;
-  document.Load(settingsFile, settingsPath);
-  const std::string dataFileName(document.GetValue("AircraftData", "AircraftDataFile", kAbsent));
+  // The two small files are looked up, not loaded: the same values as a load and GetValue give.
+  std::optional<std::string> dataFileValue;
+  const std::string_view dataFileKey[] = {"AircraftDataFile"};
+  LookUpSettings(settingsFile, {"AircraftData", dataFileKey}, {&dataFileValue, 1});
+  const std::string dataFileName = dataFileValue.value_or(std::string(kAbsent));
   if (dataFileName == kAbsent) return tell(Outcome::kNoDataFileNamed);
 
   // The data file is opened alone, to learn whether it is empty, and a file that is not is read
@@ -119,19 +121,17 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
                     : Outcome::kDataFileNotDeleted);
   }
 
-  document.Clear();
-  document.Load(dataFile, dataFilePath);
-  // Copied out: the run keeps them in its journal, beyond this document.
-  account.engine = document.GetValue("Sound", "EngineSoundName", kAbsent);
-  account.afterburner = document.GetValue("Sound", "AfterburnerSoundName", kAbsent);
+  std::optional<std::string> sounds[2];
+  const std::string_view soundKeys[] = {"EngineSoundName", "AfterburnerSoundName"};
+  LookUpSettings(dataFile, {"Sound", soundKeys}, sounds);
+  account.engine = sounds[0].value_or(std::string(kAbsent));
+  account.afterburner = sounds[1].value_or(std::string(kAbsent));
   const RegisteredSounds fates = soundList.Register({account.engine, account.afterburner});
   // A stored "error" is the sentinel; a missing key is absent.
-  const auto refine = [&](SoundFate fate, const std::string& name, std::string_view key) {
-    return fate == SoundFate::kNone && name == kAbsent && document.FindEntry("Sound", key)
-               ? SoundFate::kSentinel
-               : fate;
+  const auto refine = [](SoundFate fate, const std::optional<std::string>& stored) {
+    return fate == SoundFate::kNone && stored == kAbsent ? SoundFate::kSentinel : fate;
   };
-  account.engineFate = refine(fates.engine, account.engine, "EngineSoundName");
-  account.afterburnerFate = refine(fates.afterburner, account.afterburner, "AfterburnerSoundName");
+  account.engineFate = refine(fates.engine, sounds[0]);
+  account.afterburnerFate = refine(fates.afterburner, sounds[1]);
   tell(Outcome::kSounds);
 }
