@@ -38,7 +38,10 @@ bool HoldsLineFeed(std::string_view text) { return text.find('\n') != std::strin
 // also holds no '=' and ends in no byte that could lead a double-byte character and so take the
 // '=' after it). None may hold a line end or the 0x1A that ends a file.
 bool BreaksLines(std::string_view text) {
-  return text.find_first_of("\r\n\x1a") != std::string_view::npos;
+  for (const char c : text) {
+    if (c == '\r' || c == '\n' || c == settings_text::kEndOfFile) return true;
+  }
+  return false;
 }
 bool NameReadsBack(std::string_view name) {
   return !BreaksLines(name) && name.find(']') == std::string_view::npos;
