@@ -239,16 +239,13 @@ double RunProgram(const std::string& program) {
   return Seconds(usage.ru_utime);
 }
 
-void BM_WholeRunAgainstFloor(benchmark::State& state) {
-  const int aircraft = static_cast<int>(state.range(0));
-  const int stockSounds = static_cast<int>(state.range(1));
-  const Installation installation(aircraft, stockSounds);
-  std::string root = installation.Root().string() + "\\";
-  for (char& c : root) {
-    if (c == '/') c = '\\';
-  }
-
-  Result result{aircraft, stockSounds, {}, 0, 0, 2, {}};
+// The run (runOnce: true when it ran to its end) timed against the limit, alternately, every
+// iteration from the stock list; the ratios go to the results printed at the end, with goal.
+template <typename RunOnce>
+void AgainstFloor(benchmark::State& state, const Installation& installation, double goal,
+                  RunOnce runOnce) {
+  Result result{
+      static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {}, 0, 0, goal, {}};
   bool runFirst = false;  // the two take turns at going first
   for (auto _ : state) {
     double limit = 0;
@@ -259,12 +256,12 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
       installation.ResetList();
       const auto start = std::chrono::steady_clock::now();
       if ((turn == 0) == runFirst) {
-        CSoundListRun soundList(root);
-        ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
-          RegisterAircraftSounds(folderPath, soundList);
-        });
-        soundList.Finish();
+        const bool ran = runOnce(result);
         run = Seconds(std::chrono::steady_clock::now() - start);
+        if (!ran) {
+          state.SkipWithError("the run did not run to its end");
+          return;
+        }
         runList = installation.ListBytes();
       } else {
         if (!installation.RunLimit()) {
@@ -294,6 +291,23 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
   state.counters["ratio"] = result.limitSeconds > 0 ? result.runSeconds / result.limitSeconds : 0;
   g_results.push_back(std::move(result));
 }
+
+// The run in this process: the phases called directly.
+void BM_WholeRunAgainstFloor(benchmark::State& state) {
+  const Installation installation(static_cast<int>(state.range(0)),
+                                  static_cast<int>(state.range(1)));
+  std::string root = installation.Root().string() + "\\";
+  for (char& c : root) {
+    if (c == '/') c = '\\';
+  }
+  AgainstFloor(state, installation, 2, [&root](Result&) {
+    CSoundListRun soundList(root);
+    ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
+      RegisterAircraftSounds(folderPath, soundList);
+    });
+    return soundList.Finish() == 1;
+  });
+}
 BENCHMARK(BM_WholeRunAgainstFloor)
     ->Args({1000, 1500})
     ->Iterations(10)
@@ -305,58 +319,17 @@ BENCHMARK(BM_WholeRunAgainstFloor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same, the run being the program started as a process of its own.
+// The run as the player waits for it: the program started as a process of its own.
 void BM_ProcessAgainstFloor(benchmark::State& state) {
-  const int aircraft = static_cast<int>(state.range(0));
-  const int stockSounds = static_cast<int>(state.range(1));
-  const Installation installation(aircraft, stockSounds);
+  const Installation installation(static_cast<int>(state.range(0)),
+                                  static_cast<int>(state.range(1)));
   const std::string program = installation.InstallProgram();
-
-  Result result{aircraft, stockSounds, {}, 0, 0, 2, {}};
-  result.goal = 1.5;
-  bool runFirst = false;
-  for (auto _ : state) {
-    double limit = 0;
-    double run = 0;
-    std::string limitList;
-    std::string runList;
-    for (int turn = 0; turn < 2; ++turn) {
-      installation.ResetList();
-      const auto start = std::chrono::steady_clock::now();
-      if ((turn == 0) == runFirst) {
-        const double user = RunProgram(program);
-        run = Seconds(std::chrono::steady_clock::now() - start);
-        if (user < 0) {
-          state.SkipWithError("the program did not run to its end");
-          return;
-        }
-        result.userSeconds.push_back(user);
-        runList = installation.ListBytes();
-      } else {
-        if (!installation.RunLimit()) {
-          state.SkipWithError("the limit could not write the sound list");
-          return;
-        }
-        limit = Seconds(std::chrono::steady_clock::now() - start);
-        limitList = installation.ListBytes();
-      }
-    }
-    runFirst = !runFirst;
-    if (runList.size() != limitList.size() ||
-        runList.find("SoundFile" + Padded(installation.FinalEntries(), 3) + "=") ==
-            std::string::npos) {
-      state.SkipWithError("the program did not write the expected sound list");
-      return;
-    }
-    state.SetIterationTime(run);
-    result.ratios.push_back(run / limit);
-    result.runSeconds += run;
-    result.limitSeconds += limit;
-  }
-  state.counters["limit_ms"] =
-      benchmark::Counter(result.limitSeconds * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = result.limitSeconds > 0 ? result.runSeconds / result.limitSeconds : 0;
-  g_results.push_back(std::move(result));
+  AgainstFloor(state, installation, 1.5, [&program](Result& result) {
+    const double user = RunProgram(program);
+    if (user < 0) return false;
+    result.userSeconds.push_back(user);
+    return true;
+  });
 }
 BENCHMARK(BM_ProcessAgainstFloor)
     ->Args({1000, 1500})

@@ -9,9 +9,9 @@
 
 #include "app/run_start.h"
 #include "app/sound_setup_app.h"
-#include "paths/install_root.h"
 #include "posix/ansi_code_page.h"
 #include "posix/terminal_encoding.h"
+#include "support/command_line_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,13 +22,7 @@ using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 std::string Report(const fs::path& root, RunOptions options) {
-  SetInstallRoot(ProductPath(root) + "\\");
-  CSoundSetupApp app;
-  testing::internal::CaptureStdout();
-  app.RunFromCommandLine(options);
-  const std::string out = testing::internal::GetCapturedStdout();
-  SetInstallRoot("");
-  return out;
+  return testing_support::RunCommandLine(root, options).out;
 }
 
 class CommandLineReportTexts : public testing::Test {

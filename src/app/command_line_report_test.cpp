@@ -11,8 +11,8 @@
 
 #include "app/run_start.h"
 #include "app/sound_setup_app.h"
-#include "paths/install_root.h"
 #include "support/catalog_writer.h"
+#include "support/command_line_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,23 +24,8 @@ using testing_support::TempDir;
 using testing_support::WriteBytes;
 using testing_support::WriteCatalog;
 
-struct Result {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-Result RunInFolder(const fs::path& root, RunOptions options) {
-  SetInstallRoot(ProductPath(root) + "\\");
-  CSoundSetupApp app;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int exitCode = app.RunFromCommandLine(options);
-  Result result{exitCode, testing::internal::GetCapturedStdout(),
-                testing::internal::GetCapturedStderr()};
-  SetInstallRoot("");
-  return result;
-}
+using Result = testing_support::CommandLineResult;
+using testing_support::RunCommandLine;
 
 void Aircraft(const fs::path& root, const std::string& folder, const std::string& engine) {
   const std::string name = folder.substr(folder.find_last_of('/') + 1);
@@ -126,8 +111,8 @@ TEST(CommandLineReport, TellsTheTruthOnEveryTree) {
     tree.layOut(dir / "preview");
     fs::create_directories(dir / "preview");
     fs::copy(dir / "preview", dir / "run", fs::copy_options::recursive);
-    const Result preview = RunInFolder(dir / "preview", {true, false, true});
-    const Result scripted = RunInFolder(dir / "run", {false, true, true});
+    const Result preview = RunCommandLine(dir / "preview", {true, false, true});
+    const Result scripted = RunCommandLine(dir / "run", {false, true, true});
     EXPECT_EQ(preview.out, scripted.out) << tree.what;
     // The same but for the folder named.
     std::string previewError = preview.err;

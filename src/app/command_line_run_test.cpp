@@ -5,7 +5,7 @@
 
 #include "app/run_start.h"
 #include "app/sound_setup_app.h"
-#include "paths/install_root.h"
+#include "support/command_line_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,22 +34,10 @@ void LayOut(const fs::path& root) {
   fs::create_directories(root / "Objects/Aircraft/New");
 }
 
-struct Result {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using Result = testing_support::CommandLineResult;
 
 Result RunFromCommandLine(const fs::path& root, RunOptions options) {
-  SetInstallRoot(ProductPath(root) + "\\");
-  CSoundSetupApp app;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int exitCode = app.RunFromCommandLine(options);
-  Result result{exitCode, testing::internal::GetCapturedStdout(),
-                testing::internal::GetCapturedStderr()};
-  SetInstallRoot("");
-  return result;
+  return testing_support::RunCommandLine(root, options);
 }
 
 // A preview changes nothing and reports exactly what a scripted run then does; the player's own
