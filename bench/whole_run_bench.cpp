@@ -47,6 +47,22 @@ std::string ListEntry(int index, const std::string& sound) {
   return "SoundFile" + Padded(index, 3) + "=" + sound + "\r\n";
 }
 
+// What an aircraft's files hold beside the values the run reads, as the game's own do: sections
+// of flight model, weapons and cockpit values, about 340 bytes each (a data file of sixteen is
+// about 5.5 KB).
+std::string Filler(int sections) {
+  std::string text;
+  for (int s = 0; s < sections; ++s) {
+    text += "[Section" + std::to_string(s) + "]\r\n";
+    for (int k = 0; k < 12; ++k) {
+      text += "Key" + std::to_string(k) + "=Value " + std::to_string(s) + " " + std::to_string(k) +
+              " 1234.5678\r\n";
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
 // A sound's section as the registration writes it: its ten default parameters.
 std::string Section(const std::string& sound) {
   CSettingsDocument document;
@@ -91,7 +107,9 @@ bool ReplaceWithSync(const std::string& folder, const std::string& path, const s
 }
 
 // The generated installation: every fourth aircraft uses a stock engine sound, every fifth of the
-// rest shares the engine of the aircraft before it, and every third has no afterburner.
+// rest shares the engine of the aircraft before it, and every third has no afterburner. Each
+// aircraft's files are of the size of the game's: a settings file of about 1.5 KB, a data file of
+// about 5.5 KB with its [Sound] section last.
 class Installation {
  public:
   Installation(int aircraftCount, int stockSounds) {
@@ -128,12 +146,10 @@ class Installation {
       const std::string name = "AC" + Padded(i, 4);
       const std::filesystem::path aircraft = m_root / "Objects" / "Aircraft" / name;
       Write(aircraft / (name + ".ini"), "[AircraftData]\r\nAircraftDataFile=" + name +
-                                            ".dat\r\nName=Aircraft " + name +
-                                            "\r\n\r\n[Cockpit]\r\nModel=cockpit.3d\r\n");
-      Write(aircraft / (name + ".dat"),
-            "[Flight]\r\nMaxSpeed=2000\r\nCeiling=15000\r\n\r\n"
-            "[Sound]\r\nEngineSoundName=" +
-                engine + "\r\nAfterburnerSoundName=" + afterburner + "\r\n");
+                                            ".dat\r\nName=Aircraft " + name + "\r\n\r\n" +
+                                            Filler(4));
+      Write(aircraft / (name + ".dat"), Filler(16) + "[Sound]\r\nEngineSoundName=" + engine +
+                                            "\r\nAfterburnerSoundName=" + afterburner + "\r\n");
 
       // What the registration adds to the list for this aircraft, in bytes.
       if (engineIsNew) m_growth += ListEntry(listEnd++, engine) + Section(engine);

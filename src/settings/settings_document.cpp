@@ -297,7 +297,7 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
   Reading(CSettingsDocument& document, char* bytes, std::size_t size)
       : m_document(document), m_bytes(bytes), m_size(size) {}
 
-  void Section(std::string_view name) override {
+  bool Section(std::string_view name) override {
     Settle();
     // The section is made with its first entry: a header alone makes none.
     m_section = nullptr;
@@ -307,6 +307,7 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
     } else {
       m_name = m_document.m_texts.Copy(name);  // a name that held a CR LF
     }
+    return true;
   }
 
   void Entry(std::string_view key, std::string_view value, bool readsBack) override {

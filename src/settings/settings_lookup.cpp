@@ -32,8 +32,9 @@ class Lookup final : public SettingsReadHandler {
     Section({});
   }
 
-  void Section(std::string_view name) override {
+  bool Section(std::string_view name) override {
     m_inSection = SettingsNamesMatch(name, m_section);
+    return m_inSection;
   }
 
   void Entry(std::string_view key, std::string_view value, bool) override {

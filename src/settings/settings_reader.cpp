@@ -1,6 +1,7 @@
 #include "settings/settings_reader.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "platform/code_page.h"
@@ -39,10 +40,16 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// The first CR or LF at or after at, or end.
+// The first byte c at or after at, or end.
+const char* Find(const char* at, const char* end, char c) {
+  const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
+  return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
+// The first CR or LF at or after at, or end: the LF, then a CR before it.
 const char* LineEnd(const char* at, const char* end) {
-  while (at < end && *at != '\r' && *at != '\n') ++at;
-  return at;
+  const char* const lineFeed = Find(at, end, '\n');
+  return Find(at, lineFeed, '\r');
 }
 
 // The position after the character at at, which is before end: a CR LF is one character.
@@ -91,14 +98,14 @@ int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
   bytes = bytes.substr(0, bytes.find(settings_text::kEndOfFile));
   const char* const end = bytes.data() + bytes.size();
   std::string nameCopy;
+  bool wanted = true;  // whether the handler wants the entries of the current section
   for (const char* next = bytes.data(); next < end;) {
     if (*next == '[') {
-      const char* close = next + 1;
-      while (close < end && *close != ']') ++close;
+      const char* const close = Find(next + 1, end, ']');
       // No ']', or none of the character after it that is dropped unseen.
       if (close == end || close + 1 == end) return 0;
       const char* const name = next + 1;
-      handler.Section(
+      wanted = handler.Section(
           HeaderName(std::string_view(name, static_cast<std::size_t>(close - name)), nameCopy));
       // The rest of the header's line is an entry line, never a header.
       next = AfterCharacter(close + 1, end);
@@ -118,7 +125,9 @@ int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
     } else {
       next = AfterCharacter(lineEnd + 1, end);
     }
-    ReadEntryLine(std::string_view(line, static_cast<std::size_t>(lineEnd - line)), handler);
+    if (wanted) {
+      ReadEntryLine(std::string_view(line, static_cast<std::size_t>(lineEnd - line)), handler);
+    }
     if (failed) return 0;
   }
   return 1;

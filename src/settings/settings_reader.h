@@ -13,8 +13,10 @@ class SettingsReadHandler {
   // A section header: name is the text between its '[' and its first ']', untrimmed, with a CR
   // LF in it read as one LF, cut at its first NUL. The entries after it, up to the next header,
   // belong to that section; those before the first header to the section with the empty name. A
-  // header that no entry follows makes no section of its own.
-  virtual void Section(std::string_view name) = 0;
+  // header that no entry follows makes no section of its own. True when the handler wants the
+  // entries of this header: false spares the reader their reading, up to the next header (the
+  // entries before the first header are always handed on).
+  virtual bool Section(std::string_view name) = 0;
   // An entry: key and value, each trimmed of its blanks at either end and cut at its first NUL
   // (a value is trimmed before it is cut, so that blanks before its NUL stay). They hold no NUL, no
   // CR and no LF. readsBack is false when the value was cut at a NUL: written, it may not read
