@@ -6,7 +6,6 @@
 // and a save that writes exactly the written form. A document changed after its load that says
 // every text reads back is what a load of its written form gives, and a load takes the content
 // that the save says it wrote.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz_work_folder.h"
 #include "platform/code_page.h"
 #include "settings/settings_document.h"
 #include "settings/settings_file.h"
@@ -177,42 +177,7 @@ class PlainReader {
   std::vector<std::pair<std::string, Entries>> m_sections;
 };
 
-// A folder of this process's own on a memory file system where there is one, so that the
-// flush of every save costs nothing; removed when the process ends normally.
-class WorkFolderOwner {
- public:
-  WorkFolderOwner() {
-    std::error_code error;
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
-    m_path = base / ("settings-load-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_path, error);
-  }
-  ~WorkFolderOwner() {
-    std::error_code error;
-    std::filesystem::remove_all(m_path, error);
-  }
-  WorkFolderOwner(const WorkFolderOwner&) = delete;
-  WorkFolderOwner& operator=(const WorkFolderOwner&) = delete;
-
-  const std::filesystem::path& path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
-
-const std::filesystem::path& WorkFolder() {
-  static const WorkFolderOwner folder;
-  return folder.path();
-}
-
-std::string ProductPath(const std::filesystem::path& path) {
-  std::string text = path.string();
-  for (char& c : text) {
-    if (c == '/') c = '\\';
-  }
-  return text;
-}
+const std::filesystem::path& WorkFolder() { return FuzzWorkFolder("settings-load-fuzz"); }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -4,7 +4,6 @@
 // what a load reads), as "section\x1ekey\x1ekey...", lookups separated by \x1f; and those of the
 // document itself: each section read with each of its keys, in other letter case too, and a key
 // that it does not hold.
-#include <unistd.h>
 
 #include <cctype>
 #include <cstddef>
@@ -18,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_work_folder.h"
 #include "settings/settings_document.h"
 #include "settings/settings_file.h"
 #include "settings/settings_lookup.h"
@@ -105,42 +105,7 @@ Values ByDocument(const CSettingsDocument& document, const Query& query) {
   return values;
 }
 
-// A folder of this process's own on a memory file system where there is one; removed when the
-// process ends normally.
-class WorkFolderOwner {
- public:
-  WorkFolderOwner() {
-    std::error_code error;
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
-    m_path = base / ("settings-lookup-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_path, error);
-  }
-  ~WorkFolderOwner() {
-    std::error_code error;
-    std::filesystem::remove_all(m_path, error);
-  }
-  WorkFolderOwner(const WorkFolderOwner&) = delete;
-  WorkFolderOwner& operator=(const WorkFolderOwner&) = delete;
-
-  const std::filesystem::path& path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
-
-const std::filesystem::path& WorkFolder() {
-  static const WorkFolderOwner folder;
-  return folder.path();
-}
-
-std::string ProductPath(const std::filesystem::path& path) {
-  std::string text = path.string();
-  for (char& c : text) {
-    if (c == '/') c = '\\';
-  }
-  return text;
-}
+const std::filesystem::path& WorkFolder() { return FuzzWorkFolder("settings-lookup-fuzz"); }
 
 }  // namespace
 

@@ -4,9 +4,7 @@
 // it, the list loaded, changed and saved for every aircraft (save_per_aircraft.h). Every file
 // must end the same.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_work_folder.h"
 #include "save_per_aircraft.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
@@ -115,37 +114,29 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
   return tree;
 }
 
-// The root as the product names it: "\" separators, one at the end.
-std::string ProductRoot(const fs::path& path) {
-  std::string text = path.string();
-  std::replace(text.begin(), text.end(), '/', '\\');
-  return text + "\\";
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  // A folder of its own for each input, gone when it is done (but for an input that fails).
-  char folder[] = "/tmp/soundsetup-run-fuzz-XXXXXX";
-  if (::mkdtemp(folder) == nullptr) std::abort();
-  const fs::path scratch(folder);
+  // The installation is laid out anew for each input, in the process's own folder.
+  const fs::path& scratch = FuzzWorkFolder("sound-list-run-fuzz");
+  fs::remove_all(scratch / "run");
+  fs::remove_all(scratch / "each");
   FuzzedDataProvider data(bytes, size);
   LayOut(scratch / "run", data);
   fs::copy(scratch / "run", scratch / "each", fs::copy_options::recursive);
 
-  const std::string runRoot = ProductRoot(scratch / "run");
+  const std::string runRoot = ProductPath(scratch / "run") + "\\";
   CSoundListRun soundList(runRoot);
   ScanAircraftFolders(runRoot, [&soundList](const std::string& folderPath) {
     RegisterAircraftSounds(folderPath, soundList);
   });
   soundList.Finish();
-  SavePerAircraft(ProductRoot(scratch / "each"));
+  SavePerAircraft(ProductPath(scratch / "each") + "\\");
 
   if (Snapshot(scratch / "run") != Snapshot(scratch / "each")) {
     std::fprintf(stderr, "the run left other files than a save for every aircraft (in %s)\n",
-                 folder);
+                 scratch.c_str());
     std::abort();
   }
-  fs::remove_all(scratch);
   return 0;
 }

@@ -11,7 +11,6 @@
 #include "settings/name_table.h"
 #include "settings/settings_storage.h"
 
-class CFile;
 struct SettingsFileLoad;
 
 // The settings model: a settings file of the game (an aircraft's settings, its data file, the 3D
@@ -90,9 +89,6 @@ class CSettingsDocument {
   // Load, and loaded gets what the load took of the file and which file it was (see
   // settings_file.h), so that a later look at the file can tell whether it still holds that.
   int Load(std::string_view path, SettingsFileLoad& loaded);
-  // Load from file, which the caller opened for reading at path (and may have asked for its
-  // length and identity): the same result, the file closed when it returns.
-  int Load(CFile& file, std::string_view path);
   // SaveAs with the remembered path.
   int Save();
   // Remembers path, then replaces that file's content with the document in the written form,

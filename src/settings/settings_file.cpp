@@ -227,18 +227,6 @@ int CSettingsDocument::Load(std::string_view path, SettingsFileLoad& loaded) {
   }
 }
 
-int CSettingsDocument::Load(CFile& file, std::string_view path) {
-  try {
-    m_path = std::string(settings_text::CutAtNul(path));
-    SettingsFileContent read;
-    return LoadOpenFile(file, *this, read);
-  } catch (const std::bad_alloc&) {
-    file.Close();
-    SettingsDocumentBuilder(*this).MarkMayNotReadBack();
-    return 0;
-  }
-}
-
 int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
                      SettingsFileContent& saved) {
   if (path.empty()) return 0;

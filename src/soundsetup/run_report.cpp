@@ -22,12 +22,14 @@ std::string Count(std::size_t count, std::string_view one, std::string_view many
 
 }  // namespace
 
+CChangeReport::CChangeReport(std::string root, bool verbose)
+    : m_root(std::move(root)), m_rootOnDisk(platform::PathOnDisk(m_root)), m_verbose(verbose) {}
+
 std::string CChangeReport::Relative(const std::string& path) const {
   // As it stands on the disk, in a preview too: a file that the run creates as its creation
   // names it.
   std::string shown = platform::PathOnDiskForCreate(path);
-  const std::string root = platform::PathOnDisk(m_root);
-  if (!root.empty() && shown.starts_with(root)) shown.erase(0, root.size());
+  if (!m_rootOnDisk.empty() && shown.starts_with(m_rootOnDisk)) shown.erase(0, m_rootOnDisk.size());
   while (!shown.empty() && (shown.front() == '/' || shown.front() == '\\')) shown.erase(0, 1);
   std::replace(shown.begin(), shown.end(), '\\', '/');
   return platform::TerminalTextOfDiskPath(shown);

@@ -89,8 +89,7 @@ class CChangeReport : public CRunReport {
  public:
   // root: the installation root, ending with a backslash. verbose: the account of every
   // aircraft comes first, a line each.
-  explicit CChangeReport(std::string root, bool verbose = false)
-      : m_root(std::move(root)), m_verbose(verbose) {}
+  explicit CChangeReport(std::string root, bool verbose = false);
 
   void ListRestored(const std::string& path, const std::string& catalogPath) override;
   void ListNotRestored(const std::string& catalogPath, CatalogShortfall why) override;
@@ -119,6 +118,7 @@ class CChangeReport : public CRunReport {
   };
 
   std::string m_root;
+  std::string m_rootOnDisk;  // as it stands on the disk, what Relative takes off every path
   bool m_verbose;
   // Why the catalog gave no list, for the line of a list created without the stock sounds.
   std::optional<std::string> m_shortfall;
