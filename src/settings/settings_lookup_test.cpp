@@ -93,6 +93,20 @@ std::vector<Case> QuirkyCases() {
        {{"A", {"k"}}, {"B", {"k"}}, {"D", {"k"}}}},
       {"comments, trimming, '=' in a value", "[S]\n;k=1\n \tk = a=b \t\n", {{"S", {"k", ";k"}}}},
       {"only ASCII letters fold", "[\xC9]\nk=1\n[\xE9]\nk=2\n", {{"\xC9", {"K"}}, {"\xE9", {"k"}}}},
+      // A section that is not looked up is passed over to the next '[' that begins a line.
+      {"a '[' that a lone CR swallows, or inside a line, begins no header",
+       "[Other]\nw=0\nx=1\r[Sound]\nk=1\ny=[Sound]\nj=2\n",
+       {{"Sound", {"k", "j"}}, {"Other", {"k", "j"}}}},
+      {"a '[' after the character that a lone CR swallows begins a line",
+       "[Other]\nw=0\nx=1\rz[Sound]\nk=1\n[Other]\nw=0\nx\r\r\n[Sound]\nj=2\n",
+       {{"Sound", {"k", "j"}}, {"Other", {"x", "z[Sound]"}}}},
+      {"a lone CR at the end of a section passed over",
+       "[Sound]\nk=1\n[Other]\nw=0\nj=2\r",
+       {{"Sound", {"k"}}, {"Other", {"j"}}}},
+      {"two CRs at the end: the second is swallowed",
+       "[Sound]\nk=1\n[Other]\nw=0\nj=2\r\r",
+       {{"Sound", {"k"}}}},
+      {"a lone CR ends the line of a header passed over", "[Other]\r", {{"Sound", {"k"}}}},
   };
 }
 

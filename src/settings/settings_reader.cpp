@@ -90,6 +90,65 @@ void ReadEntryLine(std::string_view line, SettingsReadHandler& handler) {
   handler.Entry(key, value.substr(begin), false);
 }
 
+// A line of entry text: where it ends (its CR or LF, or the end of the text) and where the next
+// line begins. failed when it ends in a lone CR that is the last character of the text: the CR
+// swallows the character after it, and there is none.
+struct Line {
+  const char* end;
+  const char* next;
+  bool failed;
+};
+
+Line LineAt(const char* line, const char* end) {
+  const char* const lineEnd = LineEnd(line, end);
+  if (lineEnd == end) return {lineEnd, end, false};
+  if (*lineEnd == '\n' || (lineEnd + 1 < end && lineEnd[1] == '\n')) {
+    return {lineEnd, lineEnd + (*lineEnd == '\n' ? 1 : 2), false};
+  }
+  if (lineEnd + 1 == end) return {lineEnd, end, true};
+  return {lineEnd, AfterCharacter(lineEnd + 1, end), false};
+}
+
+// The start of the line that holds at, at or before it, as the walk from the line start from
+// finds it: after the last LF before at (a line always begins after an LF: a lone CR swallows a
+// character, but never the LF after it), or from itself.
+const char* LineStartBefore(const char* from, const char* at) {
+  for (const char* p = at; p > from; --p) {
+    if (p[-1] == '\n') return p;
+  }
+  return from;
+}
+
+// The lines from the line start at up to the next section header, handing nothing on: where that
+// header begins, or end; failed when the text ends in a lone CR on the way. Only a '[' can begin a
+// header, so the lines between are not walked one by one: a '[' right after an LF begins a line,
+// and only another one (after a lone CR's swallowed character, or inside a line) takes a walk of
+// its line to tell.
+const char* SkipToHeader(const char* at, const char* end, bool& failed) {
+  failed = false;
+  for (const char* from = at; from < end;) {
+    const char* const bracket = Find(from, end, '[');
+    if (bracket == end) break;
+    if (bracket == from || bracket[-1] == '\n') return bracket;
+    const char* line = LineStartBefore(from, bracket);
+    while (line < bracket) line = LineAt(line, end).next;
+    if (line == bracket) return bracket;
+    from = line;
+  }
+  // Only a CR as the last byte can fail the text.
+  if (at < end && end[-1] == '\r') {
+    for (const char* line = LineStartBefore(at, end);;) {
+      const Line read = LineAt(line, end);
+      if (read.next == end) {
+        failed = read.failed;
+        break;
+      }
+      line = read.next;
+    }
+  }
+  return end;
+}
+
 }  // namespace
 
 // The rules of a reading one character at a time (a CR LF is one LF, a lone CR swallows the
@@ -98,37 +157,30 @@ int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
   bytes = bytes.substr(0, bytes.find(settings_text::kEndOfFile));
   const char* const end = bytes.data() + bytes.size();
   std::string nameCopy;
-  bool wanted = true;  // whether the handler wants the entries of the current section
   for (const char* next = bytes.data(); next < end;) {
     if (*next == '[') {
       const char* const close = Find(next + 1, end, ']');
       // No ']', or none of the character after it that is dropped unseen.
       if (close == end || close + 1 == end) return 0;
       const char* const name = next + 1;
-      wanted = handler.Section(
+      const bool wanted = handler.Section(
           HeaderName(std::string_view(name, static_cast<std::size_t>(close - name)), nameCopy));
       // The rest of the header's line is an entry line, never a header.
       next = AfterCharacter(close + 1, end);
+      if (!wanted) {
+        // Its own line is the first that is not handed on.
+        const Line rest = LineAt(next, end);
+        if (rest.failed) return 0;
+        bool failed = false;
+        next = SkipToHeader(rest.next, end, failed);
+        if (failed) return 0;
+        continue;
+      }
     }
-    const char* const line = next;
-    const char* const lineEnd = LineEnd(line, end);
-    bool failed = false;
-    if (lineEnd == end) {
-      next = end;
-    } else if (*lineEnd == '\n' || (lineEnd + 1 < end && lineEnd[1] == '\n')) {
-      next = lineEnd + (*lineEnd == '\n' ? 1 : 2);
-    } else if (lineEnd + 1 == end) {
-      // A lone CR swallows the character after it; as the last character it fails the input,
-      // once its line is read.
-      next = end;
-      failed = true;
-    } else {
-      next = AfterCharacter(lineEnd + 1, end);
-    }
-    if (wanted) {
-      ReadEntryLine(std::string_view(line, static_cast<std::size_t>(lineEnd - line)), handler);
-    }
-    if (failed) return 0;
+    const Line line = LineAt(next, end);
+    ReadEntryLine(std::string_view(next, static_cast<std::size_t>(line.end - next)), handler);
+    if (line.failed) return 0;
+    next = line.next;
   }
   return 1;
 }
