@@ -31,27 +31,36 @@ constexpr std::size_t kWrittenEntryBytes = 4;
 // The text of an entry whose key and value are both empty.
 constexpr char kEmptyEntry[2] = {'\0', '\0'};
 
-bool HoldsLineFeed(std::string_view text) { return text.find('\n') != std::string_view::npos; }
-
-// Whether a text handed in reads back as itself from the written form: as a section name (its
-// header ends at the first ']'), a value (trimmed of blanks at either end) or a key (a value that
-// also holds no '=' and ends in no byte that could lead a double-byte character and so take the
-// '=' after it). None may hold a line end or the 0x1A that ends a file.
-bool BreaksLines(std::string_view text) {
+// The bytes of a text that its written form treats apart, found in one pass (most bytes lie above
+// '=' and pass by one test): a line end or the 0x1A that ends a file, an LF, an '=' and a ']'.
+enum TextMark : unsigned { kBreaksLine = 1, kLineFeed = 2, kEquals = 4, kBracket = 8 };
+unsigned MarksOf(std::string_view text) {
+  unsigned marks = 0;
   for (const char c : text) {
-    if (c == '\r' || c == '\n' || c == settings_text::kEndOfFile) return true;
+    if (static_cast<unsigned char>(c) > '=') {
+      if (c == ']') marks |= kBracket;
+    } else if (c == '=') {
+      marks |= kEquals;
+    } else if (c == '\n') {
+      marks |= kBreaksLine | kLineFeed;
+    } else if (c == '\r' || c == settings_text::kEndOfFile) {
+      marks |= kBreaksLine;
+    }
   }
-  return false;
+  return marks;
 }
-bool NameReadsBack(std::string_view name) {
-  return !BreaksLines(name) && name.find(']') == std::string_view::npos;
-}
-bool ValueReadsBack(std::string_view value) {
-  return value.empty() || (!BreaksLines(value) && !settings_text::IsBlank(value.front()) &&
+
+// Whether a text handed in, of those marks, reads back as itself from the written form: as a
+// section name (its header ends at the first ']'), a value (trimmed of blanks at either end) or a
+// key (a value that also holds no '=' and ends in no byte that could lead a double-byte character
+// and so take the '=' after it). None may hold a line end or the 0x1A that ends a file.
+bool NameReadsBack(unsigned marks) { return (marks & (kBreaksLine | kBracket)) == 0; }
+bool ValueReadsBack(std::string_view value, unsigned marks) {
+  return value.empty() || ((marks & kBreaksLine) == 0 && !settings_text::IsBlank(value.front()) &&
                            !settings_text::IsBlank(value.back()));
 }
-bool KeyReadsBack(std::string_view key) {
-  return key.empty() || (ValueReadsBack(key) && key.find('=') == std::string_view::npos &&
+bool KeyReadsBack(std::string_view key, unsigned marks) {
+  return key.empty() || (ValueReadsBack(key, marks) && (marks & kEquals) == 0 &&
                          static_cast<unsigned char>(key.back()) < 0x80);
 }
 
@@ -156,8 +165,9 @@ SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read)
       [this, name, read] {
         const std::uint32_t made = NextNumber(m_sections);
         m_sections.push_back({read ? name : m_texts.Copy(name), {}});
-        if (HoldsLineFeed(name)) m_lineFeeds = true;  // a header may go over lines
-        if (!read && !NameReadsBack(name)) m_mayNotReadBack = true;
+        const unsigned marks = MarksOf(name);
+        if ((marks & kLineFeed) != 0) m_lineFeeds = true;  // a header may go over lines
+        if (!read && !NameReadsBack(marks)) m_mayNotReadBack = true;
         m_writtenBound += kWrittenSectionBytes + name.size();
         return made;
       });
@@ -175,8 +185,11 @@ SettingsEntry& CSettingsDocument::EntryFor(SettingsSection& section, std::string
     entries.push_back(SettingsEntry(makeText()));
     made = true;
     // A key read from a file reads back, and ends at its line's end.
-    if (!read && !KeyReadsBack(key)) m_mayNotReadBack = true;
-    if (!read && HoldsLineFeed(key)) m_lineFeeds = true;
+    if (!read) {
+      const unsigned marks = MarksOf(key);
+      if (!KeyReadsBack(key, marks)) m_mayNotReadBack = true;
+      if ((marks & kLineFeed) != 0) m_lineFeeds = true;
+    }
     m_writtenBound += kWrittenEntryBytes + key.size();
     return number;
   };
@@ -208,8 +221,9 @@ const char* CSettingsDocument::NewEntryText(std::string_view key, std::string_vi
 }
 
 void CSettingsDocument::NoteValue(std::string_view value, std::size_t replaced) {
-  if (!ValueReadsBack(value)) m_mayNotReadBack = true;
-  if (HoldsLineFeed(value)) m_lineFeeds = true;
+  const unsigned marks = MarksOf(value);
+  if (!ValueReadsBack(value, marks)) m_mayNotReadBack = true;
+  if ((marks & kLineFeed) != 0) m_lineFeeds = true;
   if (value.size() > replaced) m_writtenBound += value.size() - replaced;
 }
 
@@ -240,19 +254,31 @@ std::string_view CSettingsDocument::GetValue(std::string_view section, std::stri
   return entry != nullptr ? std::string_view(entry->m_text + key.size() + 1) : CutAtNul(def);
 }
 
-void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
-                                 std::string_view value) {
-  SettingsSection& node = SectionFor(CutAtNul(section));
+void CSettingsDocument::SetIn(SettingsSection& section, std::string_view key,
+                              std::string_view value) {
   key = CutAtNul(key);
   value = CutAtNul(value);
   bool made;
   SettingsEntry& entry = EntryFor(
-      node, key, false, [this, key, value] { return NewEntryText(key, value); }, made);
+      section, key, false, [this, key, value] { return NewEntryText(key, value); }, made);
   if (!made) {
     StoreValue(entry, value);
   } else if (!value.empty()) {
     NoteValue(value, 0);
   }
+}
+
+void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
+                                 std::string_view value) {
+  SetIn(SectionFor(CutAtNul(section)), key, value);
+}
+
+void CSettingsDocument::SetValues(std::string_view section, std::span<const SettingsValue> values) {
+  SettingsSection& node = SectionFor(CutAtNul(section));
+  // A section made for these values gets its room at once (a sound's ten parameters would grow it
+  // four times); one that holds entries keeps the exact room that it was read with.
+  if (node.entries.empty()) node.entries.reserve(values.size());
+  for (const SettingsValue& value : values) SetIn(node, value.key, value.value);
 }
 
 void CSettingsDocument::Clear() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,6 +69,12 @@ struct SettingsSection {
 
 using SettingsSectionList = std::deque<SettingsSection>;
 
+// A key and the value to store under it.
+struct SettingsValue {
+  std::string_view key;
+  std::string_view value;
+};
+
 // Names are looked up through an index by case-folded name beside the ordered lists: a lookup
 // costs the length of the name, not the size of the document, and finds what a search from the
 // first record in order of creation would find.
@@ -106,6 +113,8 @@ class CSettingsDocument {
   // section that exists its place and name text; a new key is appended to its section, a new
   // section to the document.
   void SetValue(std::string_view section, std::string_view key, std::string_view value);
+  // Stores each of values under section, as SetValue would one after the other.
+  void SetValues(std::string_view section, std::span<const SettingsValue> values);
   // Forgets every section and entry; the remembered path stays.
   void Clear();
 
@@ -152,6 +161,8 @@ class CSettingsDocument {
   SettingsEntry& EntryFor(SettingsSection& section, std::string_view key, bool read,
                           MakeText makeText, bool& made);
   void StoreValue(SettingsEntry& entry, std::string_view value);
+  // SetValue in the section found or made for it.
+  void SetIn(SettingsSection& section, std::string_view key, std::string_view value);
   // What storing value in place of a value of replaced bytes tells of the document.
   void NoteValue(std::string_view value, std::size_t replaced);
   // The text of a new entry: key, a NUL, value and a NUL, copied.

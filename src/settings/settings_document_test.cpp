@@ -90,26 +90,42 @@ TEST(SettingsDocument, StoresAndLooksUpByName) {
        {{"S", {{"k", ""}}}},
        {{"S", "k", ""}}},
   };
+  // Each case is made by SetValue one at a time, and by SetValues for each run of sets under the
+  // same section text.
   for (const ModelCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    CSettingsDocument document;
-    for (const Set& set : c.sets) document.SetValue(set.section, set.key, set.value);
-    EXPECT_EQ(ContentsOf(document), c.expected);
-    for (const Lookup& lookup : c.lookups) {
-      SCOPED_TRACE("lookup of [" + lookup.section + "] " + lookup.key);
-      const std::string_view value = document.GetValue(lookup.section, lookup.key, kDefault);
-      const SettingsEntry* entry = document.FindEntry(lookup.section, lookup.key);
-      if (lookup.expected == nullptr) {
-        EXPECT_EQ(value.data(), kDefault.data()) << "the very text passed as the default";
-        EXPECT_EQ(value.size(), kDefault.size());
-        EXPECT_EQ(entry, nullptr);
-      } else {
-        EXPECT_EQ(value, lookup.expected);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->value().data(), value.data()) << "the stored value, not a copy";
+    for (const bool grouped : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (grouped ? ", by SetValues" : ""));
+      CSettingsDocument document;
+      for (std::size_t i = 0; i < c.sets.size();) {
+        std::size_t end = i + 1;
+        if (!grouped) {
+          document.SetValue(c.sets[i].section, c.sets[i].key, c.sets[i].value);
+        } else {
+          std::vector<SettingsValue> values;
+          for (end = i; end < c.sets.size() && c.sets[end].section == c.sets[i].section; ++end) {
+            values.push_back({c.sets[end].key, c.sets[end].value});
+          }
+          document.SetValues(c.sets[i].section, values);
+        }
+        i = end;
       }
+      EXPECT_EQ(ContentsOf(document), c.expected);
+      for (const Lookup& lookup : c.lookups) {
+        SCOPED_TRACE("lookup of [" + lookup.section + "] " + lookup.key);
+        const std::string_view value = document.GetValue(lookup.section, lookup.key, kDefault);
+        const SettingsEntry* entry = document.FindEntry(lookup.section, lookup.key);
+        if (lookup.expected == nullptr) {
+          EXPECT_EQ(value.data(), kDefault.data()) << "the very text passed as the default";
+          EXPECT_EQ(value.size(), kDefault.size());
+          EXPECT_EQ(entry, nullptr);
+        } else {
+          EXPECT_EQ(value, lookup.expected);
+          ASSERT_NE(entry, nullptr);
+          EXPECT_EQ(entry->value().data(), value.data()) << "the stored value, not a copy";
+        }
+      }
+      EXPECT_EQ(ContentsOf(document), c.expected) << "lookups store nothing";
     }
-    EXPECT_EQ(ContentsOf(document), c.expected) << "lookups store nothing";
   }
 }
 

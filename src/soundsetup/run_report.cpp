@@ -146,7 +146,7 @@ void CChangeReport::NoteSoundSection(const CSettingsDocument& list, std::string_
   std::string name(section != nullptr ? section->name : sound);
   if (!m_notedSections.insert(name).second) return;
   SectionNote note{std::move(name), {}};
-  for (const SoundDefault& parameter : SoundDefaults()) {
+  for (const SettingsValue& parameter : SoundDefaults()) {
     const SettingsEntry* entry =
         section != nullptr ? list.FindEntry(note.name, parameter.key) : nullptr;
     note.values.push_back(entry != nullptr ? std::optional<std::string>(entry->value())
@@ -174,7 +174,7 @@ void CChangeReport::ListChanged(const CSettingsDocument& after) {
       m_added.push_back("added [SoundList] " + Shown(entry.key()) + "=" + Shown(entry.value()));
     }
   }
-  const std::span<const SoundDefault> defaults = SoundDefaults();
+  const std::span<const SettingsValue> defaults = SoundDefaults();
   for (const SectionNote& note : m_sectionNotes) {
     if (after.FindSectionRecord(note.name) == nullptr) continue;
     bool changed = false;

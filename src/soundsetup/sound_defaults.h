@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-class CSettingsDocument;
+#include "settings/settings_document.h"
 
 // Gives the sound named soundName the game's ten default 3D playback parameters in the sound
 // list held by document: each is set in the section of that name, in a fixed order, replacing a
@@ -11,10 +11,5 @@ class CSettingsDocument;
 // of the document.
 void WriteSoundDefaults(CSettingsDocument& document, std::string_view soundName);
 
-// One of the ten parameters, as WriteSoundDefaults sets it.
-struct SoundDefault {
-  std::string_view key;
-  std::string_view value;
-};
-// The ten, in the order in which they are set.
-std::span<const SoundDefault> SoundDefaults();
+// The ten parameters, in the order in which WriteSoundDefaults sets them.
+std::span<const SettingsValue> SoundDefaults();
