@@ -32,14 +32,13 @@ constexpr std::size_t kWrittenEntryBytes = 4;
 constexpr char kEmptyEntry[2] = {'\0', '\0'};
 
 // The bytes of a text that its written form treats apart, found in one pass (most bytes lie above
-// '=' and pass by one test): a line end or the 0x1A that ends a file, an LF, an '=' and a ']'.
-enum TextMark : unsigned { kBreaksLine = 1, kLineFeed = 2, kEquals = 4, kBracket = 8 };
+// '=' and pass by one test): a line end or the 0x1A that ends a file, an LF, an '='.
+enum TextMark : unsigned { kBreaksLine = 1, kLineFeed = 2, kEquals = 4 };
 unsigned MarksOf(std::string_view text) {
   unsigned marks = 0;
   for (const char c : text) {
-    if (static_cast<unsigned char>(c) > '=') {
-      if (c == ']') marks |= kBracket;
-    } else if (c == '=') {
+    if (static_cast<unsigned char>(c) > '=') continue;
+    if (c == '=') {
       marks |= kEquals;
     } else if (c == '\n') {
       marks |= kBreaksLine | kLineFeed;
@@ -54,7 +53,9 @@ unsigned MarksOf(std::string_view text) {
 // section name (its header ends at the first ']'), a value (trimmed of blanks at either end) or a
 // key (a value that also holds no '=' and ends in no byte that could lead a double-byte character
 // and so take the '=' after it). None may hold a line end or the 0x1A that ends a file.
-bool NameReadsBack(unsigned marks) { return (marks & (kBreaksLine | kBracket)) == 0; }
+bool NameReadsBack(std::string_view name, unsigned marks) {
+  return (marks & kBreaksLine) == 0 && name.find(']') == std::string_view::npos;
+}
 bool ValueReadsBack(std::string_view value, unsigned marks) {
   return value.empty() || ((marks & kBreaksLine) == 0 && !settings_text::IsBlank(value.front()) &&
                            !settings_text::IsBlank(value.back()));
@@ -167,7 +168,7 @@ SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read)
         m_sections.push_back({read ? name : m_texts.Copy(name), {}});
         const unsigned marks = MarksOf(name);
         if ((marks & kLineFeed) != 0) m_lineFeeds = true;  // a header may go over lines
-        if (!read && !NameReadsBack(marks)) m_mayNotReadBack = true;
+        if (!read && !NameReadsBack(name, marks)) m_mayNotReadBack = true;
         m_writtenBound += kWrittenSectionBytes + name.size();
         return made;
       });

@@ -4,9 +4,13 @@ namespace platform {
 
 std::ptrdiff_t FindText(std::string_view text, std::string_view needle, std::size_t start) {
   if (needle.empty() || start > text.size()) return -1;
-  for (std::size_t i = start; i < text.size();) {
-    if (text.compare(i, needle.size(), needle) == 0) return static_cast<std::ptrdiff_t>(i);
-    i += CharacterLength(text, i);
+  // Each occurrence of the bytes, in turn, counts when the walk by characters from start meets
+  // its first byte; one that begins inside a double-byte character does not.
+  std::size_t walked = start;
+  for (std::size_t found = text.find(needle, start); found != std::string_view::npos;
+       found = text.find(needle, walked)) {
+    while (walked < found) walked += CharacterLength(text, walked);
+    if (walked == found) return static_cast<std::ptrdiff_t>(found);
   }
   return -1;
 }
