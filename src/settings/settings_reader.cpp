@@ -119,16 +119,20 @@ const char* LineStartBefore(const char* from, const char* at) {
   return from;
 }
 
-// The lines from the line start at up to the next section header, handing nothing on: where that
-// header begins, or end; failed when the text ends in a lone CR on the way. Only a '[' can begin a
-// header, so the lines between are not walked one by one: a '[' right after an LF begins a line,
-// and only another one (after a lone CR's swallowed character, or inside a line) takes a walk of
-// its line to tell.
+// The lines from at, which begins the line after a header, up to the next section header, handing
+// nothing on: where that header begins, or end; failed when the text ends in a lone CR on the way.
+// Only a '[' can begin a header, so the lines between are not walked one by one: a '[' right after
+// an LF begins a line (but for the line at, which is never a header), and only another one (after
+// a lone CR's swallowed character, or inside a line) takes a walk of its line to tell.
 const char* SkipToHeader(const char* at, const char* end, bool& failed) {
   failed = false;
   for (const char* from = at; from < end;) {
     const char* const bracket = Find(from, end, '[');
     if (bracket == end) break;
+    if (bracket == at) {
+      from = LineAt(at, end).next;
+      continue;
+    }
     if (bracket == from || bracket[-1] == '\n') return bracket;
     const char* line = LineStartBefore(from, bracket);
     while (line < bracket) line = LineAt(line, end).next;
@@ -168,11 +172,8 @@ int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
       // The rest of the header's line is an entry line, never a header.
       next = AfterCharacter(close + 1, end);
       if (!wanted) {
-        // Its own line is the first that is not handed on.
-        const Line rest = LineAt(next, end);
-        if (rest.failed) return 0;
         bool failed = false;
-        next = SkipToHeader(rest.next, end, failed);
+        next = SkipToHeader(next, end, failed);
         if (failed) return 0;
         continue;
       }
