@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "platform/file.h"
 #include "settings/settings_document.h"
@@ -26,8 +25,8 @@ namespace {
 // is kept.
 class Lookup final : public SettingsReadHandler {
  public:
-  Lookup(const SettingsLookup& lookup, std::span<std::optional<std::string_view>> found)
-      : m_section(CutAtNul(lookup.section)), m_keys(lookup.keys), m_found(found) {
+  Lookup(const SettingsLookup& lookup, std::span<std::optional<std::string>> values)
+      : m_section(CutAtNul(lookup.section)), m_keys(lookup.keys), m_values(values) {
     // Before the first header, the entries are those of the section with the empty name.
     Section({});
   }
@@ -41,16 +40,14 @@ class Lookup final : public SettingsReadHandler {
     if (!m_inSection) return;
     for (std::size_t i = 0; i < m_keys.size(); ++i) {
       // Two keys looked up may be the same name: both find the entry.
-      if (SettingsNamesMatch(key, CutAtNul(m_keys[i]))) {
-        m_found[i] = value;
-      }
+      if (SettingsNamesMatch(key, CutAtNul(m_keys[i]))) m_values[i] = value;
     }
   }
 
  private:
   std::string_view m_section;
   std::span<const std::string_view> m_keys;
-  std::span<std::optional<std::string_view>> m_found;  // where the values lie in the bytes read
+  std::span<std::optional<std::string>> m_values;
   bool m_inSection = false;
 };
 
@@ -58,13 +55,8 @@ class Lookup final : public SettingsReadHandler {
 int LookUpIn(std::string_view bytes, const SettingsLookup& lookup,
              std::span<std::optional<std::string>> values) {
   const std::size_t count = std::min(lookup.keys.size(), values.size());
-  std::vector<std::optional<std::string_view>> found(count);
-  Lookup reading({lookup.section, lookup.keys.first(count)}, found);
-  const int result = ReadSettingsText(bytes, reading);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (found[i]) values[i].emplace(*found[i]);
-  }
-  return result;
+  Lookup reading({lookup.section, lookup.keys.first(count)}, values.first(count));
+  return ReadSettingsText(bytes, reading);
 }
 
 int LookUpInOpenFile(CFile& file, const SettingsLookup& lookup,
