@@ -185,7 +185,9 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 
 std::string Join(const std::string& dir, std::string_view name) {
   if (dir.empty()) return std::string(name);
-  std::string joined = dir;
+  std::string joined;
+  joined.reserve(dir.size() + 1 + name.size());
+  joined += dir;
   if (joined.back() != '/') joined += '/';
   joined += name;
   return joined;
