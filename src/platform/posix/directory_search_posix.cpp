@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -46,29 +45,6 @@ FoundEntry Listed(std::string name, std::string path, unsigned char type) {
 
 bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
-}
-
-// Puts entries in listing order. Each name's place is worked out once, not at every comparison; a
-// listing of ASCII names only, as nearly every folder's is, needs no conversion at all.
-void SortInListingOrder(std::vector<FoundEntry>& entries) {
-  std::vector<std::size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  if (std::all_of(entries.begin(), entries.end(),
-                  [](const FoundEntry& entry) { return posix::IsAsciiName(entry.name); })) {
-    std::sort(order.begin(), order.end(), [&entries](std::size_t a, std::size_t b) {
-      return posix::AsciiListingLess(entries[a].name, entries[b].name);
-    });
-  } else {
-    std::vector<posix::ListingKey> keys;
-    keys.reserve(entries.size());
-    for (const FoundEntry& entry : entries) keys.push_back(posix::ListingKeyOf(entry.name));
-    std::sort(order.begin(), order.end(),
-              [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  }
-  std::vector<FoundEntry> sorted;
-  sorted.reserve(order.size());
-  for (const std::size_t i : order) sorted.push_back(std::move(entries[i]));
-  entries = std::move(sorted);
 }
 
 }  // namespace
@@ -117,7 +93,17 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
             Listed(std::move(*name), posix::Join(folder, disk), entry->d_type));
       }
     }
-    SortInListingOrder(state->entries);
+    // Each name's place in the order is worked out once, not at every comparison.
+    std::vector<std::pair<posix::ListingKey, std::size_t>> order;
+    order.reserve(state->entries.size());
+    for (std::size_t i = 0; i < state->entries.size(); ++i) {
+      order.emplace_back(posix::ListingKeyOf(state->entries[i].name), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<FoundEntry> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [key, i] : order) sorted.push_back(std::move(state->entries[i]));
+    state->entries = std::move(sorted);
   }
   if (state->entries.empty()) return nullptr;
   // Each entry is handed out once.

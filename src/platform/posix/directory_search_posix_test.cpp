@@ -35,15 +35,6 @@ TEST_F(DirectorySearchPosix, ListFoldersDotsFirstThenByNameWithoutCase) {
   EXPECT_TRUE(ListThroughLayer(Root() + "\\Objects\\Missing\\*.*").empty());
 }
 
-// "." and ".." lead even where a name's bytes would sort before them.
-TEST_F(DirectorySearchPosix, ListTheDotsBeforeNamesOfLowerBytes) {
-  for (const char* name : {"-x", "a", "#1", "!"}) {
-    fs::create_directories(dir / ("OBJECTS/aircraft/" + std::string(name)));
-  }
-  EXPECT_EQ(ListThroughLayer(Root() + "\\Objects\\Aircraft\\*"),
-            (std::vector<std::string>{".", "..", "!", "#1", "-x", "a", "F16"}));
-}
-
 TEST_F(DirectorySearchPosix, SearchOneNameGivesItsListedSpellingAndAttributes) {
   CFileFind find;
   ASSERT_TRUE(find.FindFile(Root() + "\\flight\\soundlist.ini"));

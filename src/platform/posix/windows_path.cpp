@@ -28,6 +28,13 @@ bool IsWindowsNameUnit(char16_t unit) {
            unit == u':' || unit == u'"' || unit == u'|' || unit == u'?' || unit == u'*');
 }
 
+// True when text is the same bytes in the ANSI code page and in UTF-8, as nearly every name is.
+bool IsSameInUtf8(std::string_view text) {
+  if (!AnsiCodePage().KeepsAscii()) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // IsWindowsName for a text of bytes below 0x80, each its own unit.
 bool IsWindowsAsciiName(std::string_view name) {
   return std::all_of(name.begin(), name.end(), [](char c) {
@@ -96,12 +103,6 @@ SplitPath Split(std::string_view path) {
   return split;
 }
 
-bool IsAsciiName(std::string_view name) {
-  if (!AnsiCodePage().KeepsAscii()) return false;
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 bool IsWindowsName(std::u16string_view name) {
   return std::all_of(name.begin(), name.end(), IsWindowsNameUnit);
 }
@@ -112,7 +113,7 @@ namespace {
 // or when no Windows folder can hold it.
 template <typename Decode, typename Encode>
 std::optional<std::string> Reencoded(std::string_view name, Decode decode, Encode encode) {
-  if (IsAsciiName(name)) {
+  if (IsSameInUtf8(name)) {
     if (!IsWindowsAsciiName(name)) return std::nullopt;
     return std::string(name);
   }
@@ -175,19 +176,6 @@ ListingKey ListingKeyOf(std::string_view name) {
 
 bool ListingLess(std::string_view a, std::string_view b) {
   return ListingKeyOf(a) < ListingKeyOf(b);
-}
-
-bool AsciiListingLess(std::string_view a, std::string_view b) {
-  const auto rank = [](std::string_view name) { return name == "." ? 0 : name == ".." ? 1 : 2; };
-  if (rank(a) != rank(b)) return rank(a) < rank(b);
-  // Below 0x80 only a to z have an upper case.
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; };
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    if (a[i] != b[i] && upper(a[i]) != upper(b[i])) return upper(a[i]) < upper(b[i]);
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {

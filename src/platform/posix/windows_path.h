@@ -54,12 +54,6 @@ struct ListingKey {
 };
 ListingKey ListingKeyOf(std::string_view name);
 
-// True for a name of bytes below 0x80 in a code page that keeps them, as nearly every name is: the
-// same bytes on the disk, each byte its own UTF-16 unit.
-bool IsAsciiName(std::string_view name);
-// ListingLess of two such names, without converting them.
-bool AsciiListingLess(std::string_view a, std::string_view b);
-
 // The path the game sees (Windows form, ANSI code page) for an absolute path on the disk: "\"
 // and each element as ListedName gives it ("/" alone is "\"). None when an element is invisible.
 std::optional<std::string> ListedPath(std::string_view diskPath);
