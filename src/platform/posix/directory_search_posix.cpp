@@ -85,9 +85,9 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
     std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing) return nullptr;
     while (const dirent* entry = ::readdir(listing.get())) {
-      const std::string disk = entry->d_name;
+      const std::string_view disk = entry->d_name;
       std::optional<std::string> name =
-          (disk == "." || disk == "..") ? disk : posix::ListedName(disk);
+          (disk == "." || disk == "..") ? std::string(disk) : posix::ListedName(disk);
       if (name && posix::MatchesPattern(*name, pattern)) {
         state->entries.push_back(
             Listed(std::move(*name), posix::Join(folder, disk), entry->d_type));
@@ -106,7 +106,8 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
     state->entries = std::move(sorted);
   }
   if (state->entries.empty()) return nullptr;
-  first = state->entries[0];
+  // Each entry is handed out once.
+  first = std::move(state->entries[0]);
   state->next = 1;
   return std::unique_ptr<DirectorySearch>(new DirectorySearch(std::move(state)));
 }
@@ -117,7 +118,7 @@ unsigned long DirectorySearch::AttributesOf(const FoundEntry& entry) {
 
 bool DirectorySearch::Next(FoundEntry& entry) {
   if (m_state->next >= m_state->entries.size()) return false;
-  entry = m_state->entries[m_state->next++];
+  entry = std::move(m_state->entries[m_state->next++]);
   return true;
 }
 

@@ -8,9 +8,7 @@ namespace platform {
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   struct stat info;
   // A file there under exactly the names as written is the one the path reaches.
-  const posix::SplitPath split = posix::Split(path);
-  const std::optional<std::string> exact =
-      split.trailingSeparator ? std::nullopt : posix::ExactPath(split);
+  const std::optional<std::string> exact = posix::ExactPathOf(path);
   if (!exact || ::stat(exact->c_str(), &info) != 0) {
     const std::optional<std::string> resolved = posix::ResolveExisting(path);
     if (!resolved || ::stat(resolved->c_str(), &info) != 0) return std::nullopt;

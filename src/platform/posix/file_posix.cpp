@@ -58,11 +58,8 @@ bool CFile::Open(const std::string& path, unsigned flags) {
   // The usual case: the file is there under exactly the names as written, which then win over
   // any other letter case. Otherwise the path is resolved by the Windows rules.
   int fd = -1;
-  const platform::posix::SplitPath split = platform::posix::Split(path);
-  if (!split.trailingSeparator) {
-    if (const std::optional<std::string> exact = platform::posix::ExactPath(split)) {
-      fd = OpenDescriptor(*exact, openFlags);
-    }
+  if (const std::optional<std::string> exact = platform::posix::ExactPathOf(path)) {
+    fd = OpenDescriptor(*exact, openFlags);
   }
   if (fd < 0) {
     const std::optional<std::string> resolved =

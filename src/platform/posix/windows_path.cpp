@@ -185,7 +185,9 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 
 std::string Join(const std::string& dir, std::string_view name) {
   if (dir.empty()) return std::string(name);
-  std::string joined = dir;
+  std::string joined;
+  joined.reserve(dir.size() + 1 + name.size());
+  joined += dir;
   if (joined.back() != '/') joined += '/';
   joined += name;
   return joined;
@@ -232,6 +234,38 @@ static std::optional<std::string> ExactPath(const SplitPath& split, std::size_t 
 
 std::optional<std::string> ExactPath(const SplitPath& split) {
   return ExactPath(split, split.elements.size());
+}
+
+namespace {
+
+// ExactPathOf for a path in which nothing needs the split's care: every byte below 0x80 in a code
+// page that keeps them (no double-byte character, and each name on the disk is the same bytes), no
+// byte that no Windows folder can hold, no run of separators, no separator or blank at the end.
+// None for any other path.
+std::optional<std::string> PlainExactPath(std::string_view path) {
+  if (path.empty() || !AnsiCodePage().KeepsAscii()) return std::nullopt;
+  bool separatorLast = false;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool separator = IsSeparator(c);
+    if (separator ? separatorLast : byte < 0x20 || byte >= 0x80 || !IsWindowsNameUnit(byte)) {
+      return std::nullopt;
+    }
+    separatorLast = separator;
+  }
+  if (separatorLast || path.back() == ' ') return std::nullopt;
+  std::string exact(path);
+  std::replace(exact.begin(), exact.end(), '\\', '/');
+  return exact;
+}
+
+}  // namespace
+
+std::optional<std::string> ExactPathOf(std::string_view path) {
+  if (std::optional<std::string> plain = PlainExactPath(path)) return plain;
+  const SplitPath split = Split(path);
+  if (split.trailingSeparator) return std::nullopt;
+  return ExactPath(split);
 }
 
 std::optional<std::string> WalkElements(const SplitPath& split, std::size_t count) {

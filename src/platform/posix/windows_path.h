@@ -77,6 +77,11 @@ std::optional<std::string> WalkElements(const SplitPath& split, std::size_t coun
 // the path that the elements reach whenever it exists: the exact name wins.
 std::optional<std::string> ExactPath(const SplitPath& split);
 
+// ExactPath of the split of path, or none when path ends with a separator. The usual path (ASCII,
+// single separators, each element a name that a Windows folder can hold, no blank at the end) is
+// worked out from the path as it stands, without splitting it into elements.
+std::optional<std::string> ExactPathOf(std::string_view path);
+
 // The POSIX path of an existing entry named by a Windows-form path, or none.
 std::optional<std::string> ResolveExisting(std::string_view path);
 

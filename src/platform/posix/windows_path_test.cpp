@@ -127,6 +127,24 @@ TEST_F(CodePageNames, ReachUtf8NamesThroughTheCodePageWithWindowsCaseRules) {
   EXPECT_EQ(ReadThroughLayer(Aircraft() + "\xE6\xF3\xEA\\x.ini"), "zhuk");      // жук
 }
 
+// The disk may hold, beside the file that a path means, a file named by the path's bytes as they
+// stand: with the blank at the end that the path rules drop, or in the code page's bytes instead of
+// their UTF-8 form. The path reaches the file it means.
+TEST_F(CodePageNames, ReachTheFileThePathMeansNotItsBytesAsTheyStand) {
+  platform::posix::UseAnsiCodePageForTesting(1252);
+  WriteBytes(dir / "Flight/SoundList.INI ", "blank at the end");
+  WriteBytes(dir / "Flight/caf\xC3\xA9.ini", "utf-8");
+  WriteBytes(dir / "Flight/caf\xE9.ini", "code page bytes");
+  const struct {
+    const char* path;
+    const char* content;
+  } cases[] = {
+      {"\\Flight\\SoundList.INI ", "list"},
+      {"\\Flight\\caf\xE9.ini", "utf-8"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadThroughLayer(Root() + c.path), c.content) << c.path;
+}
+
 TEST_F(CodePageNames, ListInWinesOrderAndHideNamesTheCodePageCannotWrite) {
   platform::posix::UseAnsiCodePageForTesting(1252);
   TempDir scratch;
