@@ -147,13 +147,33 @@ void BM_Parse(benchmark::State& state) {
                           static_cast<std::int64_t>(bytes.size()));
 }
 
+// A save that replaces the file: one value, the first sound's, differs from the file's each time.
 void BM_Save(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   CSettingsDocument document;
   document.Load(Files().SoundList(count));
   const std::string path = Files().Scratch(count);
+  bool upper = false;
   for (auto _ : state) {
+    upper = !upper;
+    document.SetValue("SoundList", ListKey(1),
+                      upper ? "aircraft1_engine.WAV" : "aircraft1_engine.wav");
     if (document.SaveAs(path) != 1) state.SkipWithError("save failed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Files().Bytes(count).size()));
+}
+
+// A save onto a file that holds the written form already, which it leaves untouched after
+// comparing: what a run that changes nothing costs.
+void BM_SaveUnchanged(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  CSettingsDocument document;
+  document.Load(Files().SoundList(count));
+  const std::string path = Files().Scratch(count);
+  if (document.SaveAs(path) != 1) state.SkipWithError("save failed");
+  for (auto _ : state) {
+    if (document.Save() != 1) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(Files().Bytes(count).size()));
@@ -203,6 +223,7 @@ BENCHMARK(BM_Parse)->Arg(1000)->Arg(4000)->Arg(200000)->Unit(benchmark::kMicrose
 BENCHMARK(BM_PlainWrite)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AtomicWrite)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveUnchanged)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Write)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // Keeps the mean time per iteration of every run, by its name, besides the usual console table.
@@ -274,6 +295,8 @@ int main(int argc, char** argv) {
     PrintRatio(reporter, "save against plain write", "BM_Save/" + n, "BM_PlainWrite/" + n);
     PrintRatio(reporter, "save against the same atomic write", "BM_Save/" + n,
                "BM_AtomicWrite/" + n);
+    PrintRatio(reporter, "unchanged save against plain read", "BM_SaveUnchanged/" + n,
+               "BM_PlainRead/" + n);
     PrintPairRatio(reporter, "load and save against plain read and write", "BM_Load/" + n,
                    "BM_Save/" + n, "BM_PlainRead/" + n, "BM_PlainWrite/" + n);
   }

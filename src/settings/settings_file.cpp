@@ -34,27 +34,38 @@ using settings_text::kEndOfFile;
 class ContentDigest {
  public:
   void Add(std::string_view bytes) {
-    if (m_ended) return;
+    if (m_ended || bytes.empty()) return;
     if (const void* end = std::memchr(bytes.data(), kEndOfFile, bytes.size())) {
       bytes =
           bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
       m_ended = true;
     }
     m_size += bytes.size();
-    while (!bytes.empty()) {
-      const std::size_t take = std::min(sizeof m_word - m_filled, bytes.size());
+    if (m_filled != 0) {
+      // The bytes that complete the word that the piece before began.
+      const std::size_t take = std::min(kWord - m_filled, bytes.size());
       std::memcpy(m_word + m_filled, bytes.data(), take);
       m_filled += take;
       bytes.remove_prefix(take);
-      if (m_filled == sizeof m_word) MixWord();
-      // Whole words straight from the piece.
-      while (m_filled == 0 && bytes.size() >= sizeof m_word) {
-        std::memcpy(m_word, bytes.data(), sizeof m_word);
-        m_filled = sizeof m_word;
-        bytes.remove_prefix(sizeof m_word);
-        MixWord();
-      }
+      if (m_filled < kWord) return;
+      m_hash = Mix(m_hash, Word(m_word));
     }
+    // Whole words straight from the piece, four a round (a quarter of the loop's own instructions
+    // for each); the bytes after the last word wait for the next piece.
+    std::uint64_t hash = m_hash;
+    const std::size_t words = bytes.size() / kWord;
+    const char* word = bytes.data();
+    for (const char* const rounds = word + words / 4 * 4 * kWord; word != rounds;
+         word += 4 * kWord) {
+      hash = Mix(Mix(Mix(Mix(hash, Word(word)), Word(word + kWord)), Word(word + 2 * kWord)),
+                 Word(word + 3 * kWord));
+    }
+    for (const char* const end = word + words % 4 * kWord; word != end; word += kWord) {
+      hash = Mix(hash, Word(word));
+    }
+    m_hash = hash;
+    m_filled = bytes.size() % kWord;
+    std::memcpy(m_word, word, m_filled);
   }
 
   bool Ended() const { return m_ended; }
@@ -69,20 +80,21 @@ class ContentDigest {
   }
 
  private:
+  static constexpr std::size_t kWord = sizeof(std::uint64_t);
+
   static std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
     hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
     return hash ^ (hash >> 29);
   }
-  void MixWord() {
+  static std::uint64_t Word(const void* bytes) {
     std::uint64_t word;
-    std::memcpy(&word, m_word, sizeof word);
-    m_hash = Mix(m_hash, word);
-    m_filled = 0;
+    std::memcpy(&word, bytes, kWord);
+    return word;
   }
 
   std::uint64_t m_hash = 0xcbf29ce484222325ull;
   std::uint64_t m_size = 0;
-  unsigned char m_word[8] = {};
+  char m_word[kWord] = {};
   std::size_t m_filled = 0;
   bool m_ended = false;
 };
@@ -238,8 +250,9 @@ int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
     auto comparison = std::make_unique<FileComparison>(path);
     const bool holds = WriteSettingsInPieces(document,
                                              [&](std::string_view piece) {
+                                               if (!comparison->Continues(piece)) return false;
                                                digest.Add(piece);
-                                               return comparison->Continues(piece);
+                                               return true;
                                              }) &&
                        comparison->Ends();
     // Closed first: Windows replaces no file that is open without delete sharing.
