@@ -50,17 +50,10 @@ class ContentDigest {
       if (m_filled < kWord) return;
       m_hash = Mix(m_hash, Word(m_word));
     }
-    // Whole words straight from the piece, four a round (a quarter of the loop's own instructions
-    // for each); the bytes after the last word wait for the next piece.
+    // Whole words straight from the piece; the bytes after the last word wait for the next piece.
     std::uint64_t hash = m_hash;
-    const std::size_t words = bytes.size() / kWord;
     const char* word = bytes.data();
-    for (const char* const rounds = word + words / 4 * 4 * kWord; word != rounds;
-         word += 4 * kWord) {
-      hash = Mix(Mix(Mix(Mix(hash, Word(word)), Word(word + kWord)), Word(word + 2 * kWord)),
-                 Word(word + 3 * kWord));
-    }
-    for (const char* const end = word + words % 4 * kWord; word != end; word += kWord) {
+    for (const char* const end = word + bytes.size() / kWord * kWord; word != end; word += kWord) {
       hash = Mix(hash, Word(word));
     }
     m_hash = hash;
