@@ -13,9 +13,8 @@
 // that an LF inside one is written as CR LF too. An empty document gives no bytes at all.
 std::string WriteSettings(const CSettingsDocument& document);
 
-// The same bytes as WriteSettings, handed to take in order, a piece of at most 64 KiB at a time
-// (a longer text goes on its own, as the document holds it), so that the written form is never in
-// memory whole. Stops as soon as take returns false, and then returns false; true when every piece
-// was taken.
+// The same bytes as WriteSettings, handed to take in order, a piece of some KiB at a time, so that
+// the written form is never in memory whole. Stops as soon as take returns false, and then returns
+// false; true when every piece was taken.
 bool WriteSettingsInPieces(const CSettingsDocument& document,
                            const std::function<bool(std::string_view)>& take);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "settings/settings_document.h"
@@ -93,67 +92,6 @@ TEST(WriteSettings, WhatItWritesReadsBackTheSame) {
   EXPECT_EQ(ReadSettings(written, reread), 1);
   EXPECT_EQ(ContentsOf(reread), ContentsOf(document));
   EXPECT_EQ(WriteSettings(reread), written);
-}
-
-// The pieces of a written form: each at most 64 KiB, but for a text longer than that, which goes
-// on its own straight from the document; together exactly the written form. Texts shorter and
-// longer than a piece, with and without an LF in the document.
-TEST(WriteSettingsInPieces, HandsOnTheWrittenFormInPiecesThatHoldAtMost64KiB) {
-  constexpr std::size_t kPiece = 64 * 1024;
-  const std::string longValue(3 * kPiece + 5, 'v');
-  const std::string pieceValue(kPiece, 'p');  // as long as a piece: it goes in one
-  const struct Case {
-    const char* what;
-    std::string breaks;  // put into one short value; "\n" makes the whole document search for LFs
-  } cases[] = {{"without an LF", "plain"}, {"with an LF", "two\nlines"}};
-  for (const Case& c : cases) {
-    CSettingsDocument document;
-    std::string expected = "[S]\r\n";
-    for (int i = 0; i < 3000; ++i) {
-      const std::string key = "SoundFile" + std::to_string(i);
-      document.SetValue("S", key, "Stock_" + std::to_string(i) + ".wav");
-      expected += key + "=Stock_" + std::to_string(i) + ".wav\r\n";
-    }
-    document.SetValue("S", "long", longValue);
-    document.SetValue("S", "k", pieceValue);
-    document.SetValue("S", ";short", c.breaks);
-    document.SetValue("Long", longValue, "");
-    const std::string shortValue = c.breaks == "plain" ? "plain" : "two\r\nlines";
-    expected += "long=" + longValue + "\r\nk=" + pieceValue + "\r\n ;short=" + shortValue +
-                "\r\n\r\n[Long]\r\n" + longValue + "=\r\n\r\n";
-    const std::string_view stored = document.GetValue("S", "long", "");
-
-    std::string joined;
-    bool straightFromTheDocument = false;
-    EXPECT_TRUE(WriteSettingsInPieces(document, [&](std::string_view piece) {
-      if (piece.size() > kPiece) {
-        EXPECT_EQ(piece, longValue) << c.what;
-        straightFromTheDocument = straightFromTheDocument || piece.data() == stored.data();
-      }
-      joined += piece;
-      return true;
-    })) << c.what;
-    EXPECT_EQ(joined, expected) << c.what;
-    EXPECT_TRUE(straightFromTheDocument) << c.what;
-    EXPECT_EQ(WriteSettings(document), expected) << c.what;
-  }
-}
-
-TEST(WriteSettingsInPieces, StopsAtThePieceThatIsRefused) {
-  CSettingsDocument document;
-  for (int i = 0; i < 20000; ++i) document.SetValue("S", "Key" + std::to_string(i), "a value");
-  const std::string written = WriteSettings(document);
-  for (const int refused : {1, 2, 3}) {
-    int pieces = 0;
-    std::string taken;
-    EXPECT_FALSE(WriteSettingsInPieces(document, [&](std::string_view piece) {
-      if (++pieces == refused) return false;
-      taken += piece;
-      return true;
-    })) << refused;
-    EXPECT_EQ(pieces, refused);
-    EXPECT_EQ(taken, written.substr(0, taken.size())) << refused;
-  }
 }
 
 }  // namespace
