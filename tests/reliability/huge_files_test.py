@@ -3,7 +3,10 @@ or a catalog member too large for the memory left is a read error of that file a
 on with the next aircraft and ends with its closing message and exit code 0; a large data file that
 does fit is read with about its own size of memory and registered.
 
-The files are sparse, so they take no room on the disk. A build with the address sanitizer cannot
+A data file of lines that end in lone CRs, as an old editor may save one, is read in one pass: the
+end of each line is found without a search to the end of the file, so that the run ends.
+
+The large files are sparse, so they take no room on the disk. A build with the address sanitizer cannot
 run under a tight address-space limit, so there the test is skipped."""
 
 import os
@@ -106,6 +109,21 @@ def main():
                 checks.fail(f"{what}: {problem}")
             checks.equal(listed_sounds(root), expected, f"{what}: sounds listed")
             h.remove_tree(root)
+
+        what = "a data file of 16 MB whose lines end in lone CRs is read and registered"
+        root = scratch.join("lone_cr")
+        os.makedirs(os.path.join(root, "flight"))
+        h.install_program(root, exe)
+        h.write_file(os.path.join(root, "flight", "soundlist.ini"), stock_list())
+        path = lay_out_aircraft(root, "A01", "a01.dat")
+        # Each lone CR swallows the byte after it; the last one swallows a CR LF.
+        h.write_file(path, b"[Sound]\r" + b"Key=Value\r" * (1600 * 1000) + b"\r\n" +
+                     b"EngineSoundName=cr_engine.wav\r\nAfterburnerSoundName=cr_burner.wav\r\n")
+        run = h.run_program(root, timeout=240, prefix=limited())
+        for problem in run.problems():
+            checks.fail(f"{what}: {problem}")
+        checks.equal(listed_sounds(root), [b"cr_burner.wav", b"cr_engine.wav", b"stock_wind.wav"],
+                     f"{what}: sounds listed")
     return checks.finish()
 
 
