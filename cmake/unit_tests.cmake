@@ -5,6 +5,10 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   # Listing the binary's tests would need Wine at build time: the names come from the test
   # sources instead, read again whenever one of them changes. A check compares them with the
   # binary's own list, so that a test the reading misses (or one compiled out) cannot go unseen.
+  # The tests run through tools/wine-test, which starts the program again when Wine ended it before
+  # any test ran.
+  set_target_properties(soundsetup_tests PROPERTIES CROSSCOMPILING_EMULATOR
+                        "${CMAKE_SOURCE_DIR}/tools/wine-test;${CMAKE_BINARY_DIR}/wineprefix")
   gtest_add_tests(TARGET soundsetup_tests TEST_LIST unit_tests)
   set_tests_properties(${unit_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix
                        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
