@@ -22,6 +22,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_lookup.h"
 #include "settings/settings_reader.h"
+#include "stored_values.h"
 
 namespace {
 
@@ -91,20 +92,6 @@ std::vector<Query> QueriesOf(std::string_view bytes, const CSettingsDocument& do
 
 using Values = std::vector<std::optional<std::string>>;
 
-Values ByDocument(const CSettingsDocument& document, const Query& query) {
-  static constexpr std::string_view kDefault = "error";
-  Values values;
-  for (const std::string& key : query.keys) {
-    const std::string_view value = document.GetValue(query.section, key, kDefault);
-    if (value.data() == kDefault.data()) {
-      values.emplace_back();
-    } else {
-      values.emplace_back(value);
-    }
-  }
-  return values;
-}
-
 const std::filesystem::path& WorkFolder() { return FuzzWorkFolder("settings-lookup-fuzz"); }
 
 }  // namespace
@@ -125,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(loaded.Load(ProductPath(file), documentLoad) == result, "Load and the reader disagree");
 
   for (const Query& query : QueriesOf(bytes, document)) {
-    const Values expected = ByDocument(document, query);
+    const Values expected = StoredValues(document, query.section, query.keys);
     const std::vector<std::string_view> keys(query.keys.begin(), query.keys.end());
     const SettingsLookup lookup{query.section, keys};
     Values values(keys.size(), std::string("stale"));

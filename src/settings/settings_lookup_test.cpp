@@ -14,6 +14,7 @@
 #include "settings/settings_document.h"
 #include "settings/settings_file.h"
 #include "settings/settings_reader.h"
+#include "stored_values.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -23,7 +24,6 @@ using testing_support::ProductPath;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
-constexpr std::string_view kDefault = "error";
 using Values = std::vector<std::optional<std::string>>;
 
 struct Query {
@@ -33,16 +33,7 @@ struct Query {
 
 // What a load into a new document and GetValue give: the lookup's oracle.
 Values ByDocument(const CSettingsDocument& document, const Query& query) {
-  Values values;
-  for (const std::string_view key : query.keys) {
-    const std::string_view value = document.GetValue(query.section, key, kDefault);
-    if (value.data() == kDefault.data()) {
-      values.emplace_back();
-    } else {
-      values.emplace_back(value);
-    }
-  }
-  return values;
+  return StoredValues(document, query.section, query.keys);
 }
 
 struct Case {
