@@ -29,8 +29,7 @@
 
 #include "settings/settings_document.h"
 #include "settings/settings_writer.h"
-#include "soundsetup/aircraft_folder_scan.h"
-#include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/every_aircraft_registration.h"
 #include "soundsetup/sound_defaults.h"
 #include "soundsetup/sound_list_run.h"
 
@@ -316,13 +315,8 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
   for (char& c : root) {
     if (c == '/') c = '\\';
   }
-  AgainstFloor(state, installation, 2, [&root](Result&) {
-    CSoundListRun soundList(root);
-    ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
-      RegisterAircraftSounds(folderPath, soundList);
-    });
-    return soundList.Finish() == 1;
-  });
+  AgainstFloor(state, installation, 2,
+               [&root](Result&) { return RegisterEveryAircraft(root, RunMode::Player()) == 1; });
 }
 BENCHMARK(BM_WholeRunAgainstFloor)
     ->Args({1000, 1500})

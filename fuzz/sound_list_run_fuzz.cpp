@@ -18,8 +18,7 @@
 
 #include "fuzz_work_folder.h"
 #include "save_per_aircraft.h"
-#include "soundsetup/aircraft_folder_scan.h"
-#include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/every_aircraft_registration.h"
 #include "soundsetup/sound_list_run.h"
 
 namespace {
@@ -126,11 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fs::copy(scratch / "run", scratch / "each", fs::copy_options::recursive);
 
   const std::string runRoot = ProductPath(scratch / "run") + "\\";
-  CSoundListRun soundList(runRoot);
-  ScanAircraftFolders(runRoot, [&soundList](const std::string& folderPath) {
-    RegisterAircraftSounds(folderPath, soundList);
-  });
-  soundList.Finish();
+  RegisterEveryAircraft(runRoot, RunMode::Player());
   SavePerAircraft(ProductPath(scratch / "each") + "\\");
 
   if (Snapshot(scratch / "run") != Snapshot(scratch / "each")) {

@@ -9,8 +9,8 @@
 #include "platform/installation_lock.h"
 #include "platform/message_box.h"
 #include "platform/terminal_text.h"
-#include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/every_aircraft_registration.h"
 #include "soundsetup/game_installation.h"
 #include "soundsetup/sound_list_provisioning.h"
 #include "soundsetup/sound_list_run.h"
@@ -27,15 +27,6 @@ namespace {
 // A path of the game's as the player's terminal shows it: as it stands on the disk.
 std::string ShownPath(const std::string& path) {
   return platform::TerminalTextOfDiskPath(platform::PathOnDisk(path));
-}
-
-// Registers every aircraft into one load of the sound list, which is saved once, after the last.
-void RegisterEveryAircraft(const std::string& root, const RunMode& mode) {
-  CSoundListRun soundList(root, mode);
-  ::ScanAircraftFolders(root, [&soundList](const std::string& folderPath) {
-    ::RegisterAircraftSounds(folderPath, soundList);
-  });
-  soundList.Finish();
 }
 
 }  // namespace

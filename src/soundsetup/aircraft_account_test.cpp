@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "soundsetup/aircraft_folder_scan.h"
-#include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/every_aircraft_registration.h"
 #include "soundsetup/sound_list_run.h"
 #include "support/temp_dir.h"
 
@@ -26,11 +25,7 @@ void Settings(const fs::path& root, const std::string& name, const std::string& 
 std::string Account(const fs::path& root, CFileChanges& changes) {
   const std::string installation = ProductPath(root) + "\\";
   CChangeReport report(installation, true);
-  CSoundListRun soundList(installation, RunMode{changes, report});
-  ScanAircraftFolders(installation, [&soundList](const std::string& folderPath) {
-    RegisterAircraftSounds(folderPath, soundList);
-  });
-  soundList.Finish();
+  RegisterEveryAircraft(installation, RunMode{changes, report});
   return report.Text();
 }
 

@@ -6,31 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "paths/path_text.h"
-#include "platform/code_page.h"
 #include "platform/file.h"
 #include "platform/file_find.h"
-#include "settings/settings_lookup.h"
+#include "soundsetup/aircraft_files.h"
 #include "soundsetup/listed_sounds.h"
 #include "soundsetup/sound_list_run.h"
 
 namespace {
-
-// The last element of a folder path that ends with a backslash: the tail after the backslash
-// before the last one, without its backslashes. Under a double-byte code page a backslash byte
-// that ends a double-byte character is part of the name and stays.
-std::string FolderName(const std::string& folderPath) {
-  std::string tail;
-  TailAfterOccurrence(folderPath, CountOccurrences(folderPath, "\\") - 1, "\\", tail);
-  std::string name;
-  name.reserve(tail.size());
-  for (std::size_t i = 0; i < tail.size();) {
-    const std::size_t length = platform::CharacterLength(tail, i);
-    if (length == 2 || tail[i] != '\\') name.append(tail, i, length);
-    i += length;
-  }
-  return name;
-}
 
 // True when a data file name, appended to the aircraft folder, names a file inside that folder:
 // not rooted, no drive (nor a stream of a file), and no ".." element that climbs out.
@@ -48,9 +30,22 @@ bool StaysInsideFolder(std::string_view name) {
   return true;
 }
 
-// The settings file is read as other programs may hold it open; the data file is opened alone.
-constexpr unsigned kOpenShared = CFile::modeRead | CFile::shareDenyNone;
-constexpr unsigned kOpenAlone = CFile::modeRead | CFile::shareExclusive;
+using Outcome = AircraftAccount::Outcome;
+
+// Registers the sounds that the data file gave and tells the aircraft's account.
+void RegisterSounds(AircraftAccount& account, DataFileSounds sounds, CSoundListRun& soundList) {
+  account.engine = sounds.engine.value_or(std::string(kAbsent));
+  account.afterburner = sounds.afterburner.value_or(std::string(kAbsent));
+  const RegisteredSounds fates = soundList.Register({account.engine, account.afterburner});
+  // A stored "error" is the sentinel; a missing key is absent.
+  const auto refine = [](SoundFate fate, const std::optional<std::string>& stored) {
+    return fate == SoundFate::kNone && stored == kAbsent ? SoundFate::kSentinel : fate;
+  };
+  account.engineFate = refine(fates.engine, sounds.engine);
+  account.afterburnerFate = refine(fates.afterburner, sounds.afterburner);
+  account.outcome = Outcome::kSounds;
+  soundList.Mode().report.AircraftGave(account);
+}
 
 }  // namespace
 
@@ -70,16 +65,14 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
     account.outcome = outcome;
     mode.report.AircraftGave(account);
   };
-  using Outcome = AircraftAccount::Outcome;
 
   // The aircraft's settings file, named after its folder, names the aircraft's data file. A
   // missing one is created empty, as its load would, and names nothing. Either file may be the
   // sound list itself by another path: the run then opens it as the saves for the aircraft
   // before would have left it.
-  const std::string folderName = FolderName(folderPath);
-  const std::string settingsPath = folderPath + folderName + ".ini";
+  const std::string settingsPath = SettingsFilePath(folderPath);
   CFile settingsFile;
-  if (!soundList.OpenAircraftFile(settingsFile, settingsPath, kOpenShared)) {
+  if (!soundList.OpenAircraftFile(settingsFile, settingsPath, kOpenSettingsFile)) {
     CFileFind finder;
     if (finder.FindFile(settingsPath)) return tell(Outcome::kSettingsFileUnreadable);
     if (!mode.changes.CreateEmptyFile(settingsPath)) {
@@ -90,10 +83,7 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
     return tell(Outcome::kSettingsFileCreated);
   }
   // The two small files are looked up, not loaded: the same values as a load and GetValue give.
-  std::optional<std::string> dataFileValue;
-  const std::string_view dataFileKey[] = {"AircraftDataFile"};
-  LookUpSettings(settingsFile, {"AircraftData", dataFileKey}, {&dataFileValue, 1});
-  const std::string dataFileName = dataFileValue.value_or(std::string(kAbsent));
+  const std::string dataFileName = DataFileNameIn(settingsFile);
   if (dataFileName == kAbsent) return tell(Outcome::kNoDataFileNamed);
 
   // The data file is opened alone, to learn whether it is empty, and a file that is not is read
@@ -103,7 +93,7 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   const std::string dataFilePath = folderPath + dataFileName;
   account.dataFilePath = dataFilePath;
   CFile dataFile;
-  if (!soundList.OpenAircraftFile(dataFile, dataFilePath, kOpenAlone)) {
+  if (!soundList.OpenAircraftFile(dataFile, dataFilePath, kOpenDataFile)) {
     CFileFind finder;
     return tell(finder.FindFile(dataFilePath) ? Outcome::kDataFileUnreadable
                                               : Outcome::kDataFileMissing);
@@ -121,17 +111,24 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
                     : Outcome::kDataFileNotDeleted);
   }
 
-  std::optional<std::string> sounds[2];
-  const std::string_view soundKeys[] = {"EngineSoundName", "AfterburnerSoundName"};
-  LookUpSettings(dataFile, {"Sound", soundKeys}, sounds);
-  account.engine = sounds[0].value_or(std::string(kAbsent));
-  account.afterburner = sounds[1].value_or(std::string(kAbsent));
-  const RegisteredSounds fates = soundList.Register({account.engine, account.afterburner});
-  // A stored "error" is the sentinel; a missing key is absent.
-  const auto refine = [](SoundFate fate, const std::optional<std::string>& stored) {
-    return fate == SoundFate::kNone && stored == kAbsent ? SoundFate::kSentinel : fate;
-  };
-  account.engineFate = refine(fates.engine, sounds[0]);
-  account.afterburnerFate = refine(fates.afterburner, sounds[1]);
-  tell(Outcome::kSounds);
+  RegisterSounds(account, SoundsIn(dataFile), soundList);
+}
+
+bool RegisterReadAircraft(const std::string& folderPath, const AircraftFilesRead& read,
+                          CSoundListRun& soundList) {
+  // A file that is the list holding registrations not yet saved would not read as the run has it.
+  if (!read.complete || soundList.Path().empty() || soundList.HoldsUnsavedOf(read.settingsFile) ||
+      soundList.HoldsUnsavedOf(read.dataFile)) {
+    return false;
+  }
+  AircraftAccount account;
+  account.folderPath = folderPath;
+  if (read.dataFileName == kAbsent) {
+    account.outcome = Outcome::kNoDataFileNamed;
+    soundList.Mode().report.AircraftGave(account);
+    return true;
+  }
+  account.dataFilePath = folderPath + read.dataFileName;
+  RegisterSounds(account, read.sounds, soundList);
+  return true;
 }

@@ -161,9 +161,13 @@ bool CSoundListRun::IsList(const std::optional<platform::FileIdentity>& file) co
   return m_state != State::kNotLoaded && file && file == m_identity;
 }
 
+bool CSoundListRun::HoldsUnsavedOf(const std::optional<platform::FileIdentity>& file) const {
+  return !m_journal.empty() && IsList(file);
+}
+
 bool CSoundListRun::OpenAircraftFile(CFile& file, const std::string& path, unsigned flags) {
   if (!file.Open(path, flags)) return false;
-  if (m_journal.empty() || !IsList(file.GetIdentity())) return true;
+  if (!HoldsUnsavedOf(file.GetIdentity())) return true;
   // The saves for the aircraft before would have written the list by now. A save that fails
   // leaves the file as those saves, failing, would have left it.
   file.Close();

@@ -67,6 +67,9 @@ class CSoundListRun {
   // after the list) is opened after the run saved what it registered so far, so that it reads as
   // the saves for every aircraft before would have left it.
   bool OpenAircraftFile(CFile& file, const std::string& path, unsigned flags);
+  // True when file is the list and the run holds registrations not yet saved to it: opened now,
+  // it would not read as the saves for every aircraft before would have left it.
+  bool HoldsUnsavedOf(const std::optional<platform::FileIdentity>& file) const;
   // Deletes the empty data file at path, which was file (an identity that OpenAircraftFile
   // found), and reports it; true when it is deleted. When it was the list, the next aircraft
   // loads the list afresh.

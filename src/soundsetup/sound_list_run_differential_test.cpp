@@ -19,6 +19,7 @@
 #include "settings/settings_writer.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/every_aircraft_registration.h"
 #include "soundsetup/sound_list_run.h"
 #include "support/temp_dir.h"
 
@@ -141,22 +142,28 @@ TEST(SoundListRunDifferential, LeavesWhatASaveForEveryAircraftLeaves) {
       std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
       RenameANumberedEntry(dir / "each", same);
     }
-    CSoundListRun soundList(runRoot);
-    std::size_t aircraft = 0;
-    ScanAircraftFolders(runRoot, [&](const std::string& folderPath) {
-      RegisterAircraftSounds(folderPath, soundList);
-      if (outside && aircraft++ == changeAt) {
+    if (outside) {
+      // The aircraft one after the other, so that the change comes between two of them.
+      CSoundListRun soundList(runRoot);
+      std::size_t aircraft = 0;
+      ScanAircraftFolders(runRoot, [&](const std::string& folderPath) {
+        RegisterAircraftSounds(folderPath, soundList);
+        if (aircraft++ == changeAt) {
+          std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
+          RenameANumberedEntry(dir / "run", same);
+          ++changedOutside;
+          changeAt = ~std::size_t{0};
+        }
+      });
+      if (changeAt != ~std::size_t{0}) {
         std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
         RenameANumberedEntry(dir / "run", same);
-        ++changedOutside;
-        changeAt = ~std::size_t{0};
       }
-    });
-    if (outside && changeAt != ~std::size_t{0}) {
-      std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
-      RenameANumberedEntry(dir / "run", same);
+      EXPECT_EQ(soundList.Finish(), 1) << "seed " << seed;
+    } else {
+      // The program's run, its aircraft files read ahead.
+      EXPECT_EQ(RegisterEveryAircraft(runRoot, RunMode::Player()), 1) << "seed " << seed;
     }
-    EXPECT_EQ(soundList.Finish(), 1) << "seed " << seed;
     SavePerAircraft(eachRoot);
     EXPECT_EQ(ListBytes(dir / "run"), ListBytes(dir / "each")) << "seed " << seed;
     EXPECT_EQ(Snapshot(dir / "run"), Snapshot(dir / "each")) << "seed " << seed;

@@ -12,6 +12,7 @@
 #include "save_per_aircraft.h"
 #include "soundsetup/aircraft_folder_scan.h"
 #include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/every_aircraft_registration.h"
 #include "support/failing_allocations.h"
 #include "support/temp_dir.h"
 
@@ -39,13 +40,7 @@ void LayOutAircraft(const fs::path& root, const std::string& name, const std::st
 std::string RootOf(const fs::path& root) { return ProductPath(root) + "\\"; }
 
 // The run of the program: one list for every aircraft, saved at the end.
-int RunOnce(const fs::path& root) {
-  CSoundListRun soundList(RootOf(root));
-  ScanAircraftFolders(RootOf(root), [&soundList](const std::string& folderPath) {
-    RegisterAircraftSounds(folderPath, soundList);
-  });
-  return soundList.Finish();
-}
+int RunOnce(const fs::path& root) { return RegisterEveryAircraft(RootOf(root), RunMode::Player()); }
 
 // The reference: a load, a registration and a save of the list for every aircraft in turn.
 void RegisterEachAircraftAlone(const fs::path& root) { SavePerAircraft(RootOf(root)); }

@@ -9,8 +9,11 @@
 namespace platform {
 namespace posix {
 namespace {
+// Made at the first use, once even when threads use it at once (a run reads aircraft files on
+// several); only a test puts another in its place.
 std::unique_ptr<code_pages::CodePage>& Active() {
-  static std::unique_ptr<code_pages::CodePage> active;
+  static std::unique_ptr<code_pages::CodePage> active =
+      std::make_unique<code_pages::CodePage>(SystemAnsiCodePage());
   return active;
 }
 }  // namespace
