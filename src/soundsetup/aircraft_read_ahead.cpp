@@ -1,8 +1,9 @@
 #include "soundsetup/aircraft_read_ahead.h"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
+
+#include "platform/background_thread.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ AircraftReadAhead::AircraftReadAhead(const std::vector<std::string>& folders)
   m_readers.reserve(readers);
   for (std::size_t i = 0; i < readers; ++i) {
     try {
-      m_readers.emplace_back([this] { ReadOn(); });
-    } catch (const std::system_error&) {
-      break;  // the readers that started read on
+      m_readers.push_back(platform::StartBackgroundThread([this] { ReadOn(); }));
+    } catch (...) {
+      break;  // no thread, or no memory for one: the readers that started read on
     }
   }
 }
