@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/background_thread.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr std::size_t kAhead = 64;
 AircraftReadAhead::AircraftReadAhead(const std::vector<std::string>& folders)
     : m_folders(folders),
       m_ahead(std::clamp<std::size_t>(folders.size(), 1, kAhead)),
-      m_slots(std::make_unique<Slot[]>(m_ahead)) {
+      m_slots(std::make_unique<Slot[]>(m_ahead)),
+      m_holdsReaders(CFile::OpensRefuseEachOther()) {
   const unsigned processors = std::thread::hardware_concurrency();
   if (processors < 2) return;
   const std::size_t readers = std::min<std::size_t>({kReaders, processors, folders.size()});
@@ -107,12 +109,14 @@ std::optional<AircraftFilesRead> AircraftReadAhead::Take(std::size_t index) {
 }
 
 AircraftReadAhead::Hold::Hold(AircraftReadAhead& readAhead) : m_readAhead(readAhead) {
+  if (!m_readAhead.m_holdsReaders) return;
   ++m_readAhead.m_holds;
   m_readAhead.Sleep(m_readAhead.m_runSleeping, m_readAhead.m_runWake,
                     [this] { return m_readAhead.m_reading == 0; });
 }
 
 AircraftReadAhead::Hold::~Hold() {
+  if (!m_readAhead.m_holdsReaders) return;
   --m_readAhead.m_holds;
   m_readAhead.Wake(m_readAhead.m_readersSleeping, m_readAhead.m_readerWake);
 }

@@ -19,9 +19,9 @@
 // run would read itself as long as the run has changed no file since the reading began, which
 // Changed tells.
 //
-// The run holds the readers back (Hold) whenever it opens or changes files itself, so that no
-// reader has a file open then: where files are shared by mode, a reader's open would refuse the
-// run's own.
+// Where one open of a file can refuse another (CFile::OpensRefuseEachOther), the run holds the
+// readers back (Hold) whenever it opens or changes files itself, so that no reader has a file
+// open then; elsewhere a Hold does nothing.
 class AircraftReadAhead {
  public:
   // Starts reading folders (full folder paths ending with a backslash), which must outlive it.
@@ -36,7 +36,7 @@ class AircraftReadAhead {
   // (the memory for it was missing), or when it began before the run last changed a file.
   std::optional<AircraftFilesRead> Take(std::size_t index);
 
-  // REQUIRES: a Hold is alive. The run has changed a file (deleted it, replaced the list): the
+  // The run has changed a file (deleted it, replaced the list), and the change is made: the
   // readings begun before are not taken.
   void Changed() { m_changes.fetch_add(1); }
 
@@ -80,7 +80,8 @@ class AircraftReadAhead {
   std::atomic<int> m_holds = 0;
   std::atomic<std::uint64_t> m_changes = 0;  // the run's changes so far
   std::atomic<bool> m_stopping = false;
-  std::mutex m_mutex;  // only for sleeping
+  const bool m_holdsReaders;  // whether a Hold holds the readers back
+  std::mutex m_mutex;         // only for sleeping
   std::condition_variable m_runWake;
   std::condition_variable m_readerWake;
   std::atomic<int> m_runSleeping = 0;

@@ -23,8 +23,9 @@ class HeldChanges final : public CFileChanges {
 
   int RestoreList(CCatalogArchive& archive, const std::string& folder) override {
     const AircraftReadAhead::Hold hold(m_readAhead);
+    const int result = m_changes.RestoreList(archive, folder);
     m_readAhead.Changed();
-    return m_changes.RestoreList(archive, folder);
+    return result;
   }
   int LoadList(CSettingsDocument& list, const std::string& path,
                SettingsFileLoad& loaded) override {
@@ -42,8 +43,9 @@ class HeldChanges final : public CFileChanges {
   int SaveList(const CSettingsDocument& list, const std::string& path,
                SettingsFileLoad& saved) override {
     const AircraftReadAhead::Hold hold(m_readAhead);
+    const int result = m_changes.SaveList(list, path, saved);
     m_readAhead.Changed();
-    return m_changes.SaveList(list, path, saved);
+    return result;
   }
   bool CreateEmptyFile(const std::string& path) override {
     // A reading that found no file there is incomplete anyway.
@@ -52,8 +54,9 @@ class HeldChanges final : public CFileChanges {
   }
   bool RemoveFile(const std::string& path) override {
     const AircraftReadAhead::Hold hold(m_readAhead);
+    const bool removed = m_changes.RemoveFile(path);
     m_readAhead.Changed();
-    return m_changes.RemoveFile(path);
+    return removed;
   }
 
  private:
@@ -78,7 +81,7 @@ int RegisterEveryAircraft(const std::string& root, const RunMode& mode) {
       // A reading made stale by a change is made again, here, now.
       if (!read) read = ReadAircraftFiles(folders[i]);
       if (RegisterReadAircraft(folders[i], *read, soundList)) continue;
-      // Anything but reading is done as for one aircraft alone, with no reader about.
+      // Anything but reading is done as for one aircraft alone, the readers held back.
       const AircraftReadAhead::Hold hold(readAhead);
       RegisterAircraftSounds(folders[i], soundList);
     } catch (const std::bad_alloc&) {
