@@ -136,14 +136,7 @@ SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
   const SettingsEntryList& entries = section->entries;
   std::uint32_t found = NameTable::kNone;
   if (entries.size() <= kScannedSectionSize) {
-    // The first bytes tell most keys apart before their lengths are known: two ASCII bytes match
-    // only as letters of either case. An empty key's first byte is its NUL.
-    const auto first = static_cast<unsigned char>(key.empty() ? '\0' : key.front());
     for (std::size_t n = 0; n < entries.size(); ++n) {
-      const auto storedFirst = static_cast<unsigned char>(entries[n].m_text[0]);
-      if (((first | storedFirst) & 0x80) == 0 && FoldAscii(first) != FoldAscii(storedFirst)) {
-        continue;
-      }
       if (SettingsNamesMatch(entries[n].key(), key)) {
         found = static_cast<std::uint32_t>(n);
         break;
