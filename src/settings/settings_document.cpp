@@ -32,17 +32,15 @@ constexpr std::size_t kWrittenEntryBytes = 4;
 constexpr char kEmptyEntry[2] = {'\0', '\0'};
 
 // The bytes of a text that its written form treats apart, found in one pass (most bytes lie above
-// '=' and pass by one test): a line end or the 0x1A that ends a file, an LF, an '='.
-enum TextMark : unsigned { kBreaksLine = 1, kLineFeed = 2, kEquals = 4 };
+// '=' and pass by one test): a line end or the 0x1A that ends a file, an '='.
+enum TextMark : unsigned { kBreaksLine = 1, kEquals = 2 };
 unsigned MarksOf(std::string_view text) {
   unsigned marks = 0;
   for (const char c : text) {
     if (static_cast<unsigned char>(c) > '=') continue;
     if (c == '=') {
       marks |= kEquals;
-    } else if (c == '\n') {
-      marks |= kBreaksLine | kLineFeed;
-    } else if (c == '\r' || c == settings_text::kEndOfFile) {
+    } else if (c == '\n' || c == '\r' || c == settings_text::kEndOfFile) {
       marks |= kBreaksLine;
     }
   }
@@ -159,9 +157,7 @@ SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read)
       [this, name, read] {
         const std::uint32_t made = NextNumber(m_sections);
         m_sections.push_back({read ? name : m_texts.Copy(name), {}});
-        const unsigned marks = MarksOf(name);
-        if ((marks & kLineFeed) != 0) m_lineFeeds = true;  // a header may go over lines
-        if (!read && !NameReadsBack(name, marks)) m_mayNotReadBack = true;
+        if (!read && !NameReadsBack(name, MarksOf(name))) m_mayNotReadBack = true;
         m_writtenBound += kWrittenSectionBytes + name.size();
         return made;
       });
@@ -179,11 +175,7 @@ SettingsEntry& CSettingsDocument::EntryFor(SettingsSection& section, std::string
     entries.push_back(SettingsEntry(makeText()));
     made = true;
     // A key read from a file reads back, and ends at its line's end.
-    if (!read) {
-      const unsigned marks = MarksOf(key);
-      if (!KeyReadsBack(key, marks)) m_mayNotReadBack = true;
-      if ((marks & kLineFeed) != 0) m_lineFeeds = true;
-    }
+    if (!read && !KeyReadsBack(key, MarksOf(key))) m_mayNotReadBack = true;
     m_writtenBound += kWrittenEntryBytes + key.size();
     return number;
   };
@@ -215,9 +207,7 @@ const char* CSettingsDocument::NewEntryText(std::string_view key, std::string_vi
 }
 
 void CSettingsDocument::NoteValue(std::string_view value, std::size_t replaced) {
-  const unsigned marks = MarksOf(value);
-  if (!ValueReadsBack(value, marks)) m_mayNotReadBack = true;
-  if ((marks & kLineFeed) != 0) m_lineFeeds = true;
+  if (!ValueReadsBack(value, MarksOf(value))) m_mayNotReadBack = true;
   if (value.size() > replaced) m_writtenBound += value.size() - replaced;
 }
 
@@ -282,7 +272,6 @@ void CSettingsDocument::Clear() {
   m_lastSection = nullptr;
   m_texts.Release();
   m_mayNotReadBack = false;
-  m_lineFeeds = false;
   m_writtenBound = 0;
 }
 

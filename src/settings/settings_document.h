@@ -136,8 +136,6 @@ class CSettingsDocument {
   // the written form, and every section holds an entry (a header alone makes no section): a load
   // of the written form then gives exactly this document. True may also mean that it does.
   bool MayNotReadBack() const { return m_mayNotReadBack; }
-  // False when no stored text holds an LF (true may also mean that one did once).
-  bool MayHoldLineFeeds() const { return m_lineFeeds; }
   // About the size of the written form, for a writer to reserve.
   std::size_t WrittenSizeBound() const { return m_writtenBound; }
   // The file that Save writes: the last one that Load opened or SaveAs was given.
@@ -181,8 +179,6 @@ class CSettingsDocument {
   std::string m_path;
   // Set when a text that may not read back as itself is stored, or a section without entries made.
   bool m_mayNotReadBack = false;
-  // Set when a text holding an LF is stored; the writer then has to look for LFs in every text.
-  bool m_lineFeeds = false;
   // About the size of the written form: what each section, entry and value added when it came,
   // and what a value grew by when it was set again.
   std::size_t m_writtenBound = 0;

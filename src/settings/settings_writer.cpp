@@ -28,29 +28,19 @@ void AppendText(std::string& out, std::string_view text) {
   out.append(text);
 }
 
-// What goes to the file for a text: as it is, or with every LF as CR LF where the document may
-// hold one (most hold none, and their texts go out without a search for LFs).
-void AppendStored(std::string& out, std::string_view text, bool lineFeeds) {
-  if (lineFeeds) {
-    AppendText(out, text);
-  } else {
-    out.append(text);
-  }
-}
-
-void AppendHeader(std::string& out, const SettingsSection& section, bool lineFeeds) {
+void AppendHeader(std::string& out, const SettingsSection& section) {
   out.push_back('[');
-  AppendStored(out, section.name, lineFeeds);
+  AppendText(out, section.name);
   out.push_back(']');
   out.append(kLineEnd);
 }
 
-void AppendEntry(std::string& out, const SettingsEntry& entry, bool lineFeeds) {
+void AppendEntry(std::string& out, const SettingsEntry& entry) {
   const auto [key, value] = entry.texts();
   if (NeedsBlankBefore(key)) out.push_back(' ');
-  AppendStored(out, key, lineFeeds);
+  AppendText(out, key);
   out.push_back('=');
-  AppendStored(out, value, lineFeeds);
+  AppendText(out, value);
   out.append(kLineEnd);
 }
 
@@ -59,11 +49,10 @@ void AppendEntry(std::string& out, const SettingsEntry& entry, bool lineFeeds) {
 template <typename Flush>
 bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t pieceSize,
                Flush flush) {
-  const bool lineFeeds = document.MayHoldLineFeeds();
   for (const SettingsSection& section : document.GetSections()) {
-    AppendHeader(out, section, lineFeeds);
+    AppendHeader(out, section);
     for (const SettingsEntry& entry : section.entries) {
-      AppendEntry(out, entry, lineFeeds);
+      AppendEntry(out, entry);
       if (out.size() >= pieceSize) {
         if (!flush(std::string_view(out))) return false;
         out.clear();
