@@ -23,11 +23,6 @@ namespace {
 // hash of the key and a miss in a large table.
 constexpr std::size_t kScannedSectionSize = 16;
 
-// The bytes that the written form has beside the texts: "[", "]", CR LF and the empty line
-// after it for a section; a blank, "=" and CR LF at most for an entry.
-constexpr std::size_t kWrittenSectionBytes = 6;
-constexpr std::size_t kWrittenEntryBytes = 4;
-
 // The text of an entry whose key and value are both empty.
 constexpr char kEmptyEntry[2] = {'\0', '\0'};
 
@@ -158,7 +153,6 @@ SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read)
         const std::uint32_t made = NextNumber(m_sections);
         m_sections.push_back({read ? name : m_texts.Copy(name), {}});
         if (!read && !NameReadsBack(name, MarksOf(name))) m_mayNotReadBack = true;
-        m_writtenBound += kWrittenSectionBytes + name.size();
         return made;
       });
   m_lastSection = &m_sections[number];
@@ -176,7 +170,6 @@ SettingsEntry& CSettingsDocument::EntryFor(SettingsSection& section, std::string
     made = true;
     // A key read from a file reads back, and ends at its line's end.
     if (!read && !KeyReadsBack(key, MarksOf(key))) m_mayNotReadBack = true;
-    m_writtenBound += kWrittenEntryBytes + key.size();
     return number;
   };
   if (entries.size() <= kScannedSectionSize) {
@@ -206,9 +199,8 @@ const char* CSettingsDocument::NewEntryText(std::string_view key, std::string_vi
   return text;
 }
 
-void CSettingsDocument::NoteValue(std::string_view value, std::size_t replaced) {
+void CSettingsDocument::NoteValue(std::string_view value) {
   if (!ValueReadsBack(value, MarksOf(value))) m_mayNotReadBack = true;
-  if (value.size() > replaced) m_writtenBound += value.size() - replaced;
 }
 
 void CSettingsDocument::StoreValue(SettingsEntry& entry, std::string_view value) {
@@ -216,7 +208,7 @@ void CSettingsDocument::StoreValue(SettingsEntry& entry, std::string_view value)
   // aircraft that uses it, mostly are).
   const std::string_view stored = entry.value();
   if (value == stored) return;
-  NoteValue(value, stored.size());
+  NoteValue(value);
   if (value.size() <= stored.size()) {
     // The stored value's bytes are the document's own (an empty one, which has none, is never
     // longer than the value), so one that fits is written over them; it may be a part of the value
@@ -248,7 +240,7 @@ void CSettingsDocument::SetIn(SettingsSection& section, std::string_view key,
   if (!made) {
     StoreValue(entry, value);
   } else if (!value.empty()) {
-    NoteValue(value, 0);
+    NoteValue(value);
   }
 }
 
@@ -272,7 +264,6 @@ void CSettingsDocument::Clear() {
   m_lastSection = nullptr;
   m_texts.Release();
   m_mayNotReadBack = false;
-  m_writtenBound = 0;
 }
 
 const SettingsEntryList* CSettingsDocument::FindSection(std::string_view section) const {
@@ -338,11 +329,7 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
     bool made;
     SettingsEntry& entry = m_document.EntryFor(
         *m_section, key, true, [this, key, value] { return TextInPlace(key, value); }, made);
-    if (made) {
-      m_document.m_writtenBound += value.size();
-    } else {
-      m_document.StoreValue(entry, value);
-    }
+    if (!made) m_document.StoreValue(entry, value);
   }
 
   // A section made by the read takes its entries in a vector of their own size once its lines

@@ -136,8 +136,6 @@ class CSettingsDocument {
   // the written form, and every section holds an entry (a header alone makes no section): a load
   // of the written form then gives exactly this document. True may also mean that it does.
   bool MayNotReadBack() const { return m_mayNotReadBack; }
-  // About the size of the written form, for a writer to reserve.
-  std::size_t WrittenSizeBound() const { return m_writtenBound; }
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
 
@@ -161,8 +159,8 @@ class CSettingsDocument {
   void StoreValue(SettingsEntry& entry, std::string_view value);
   // SetValue in the section found or made for it.
   void SetIn(SettingsSection& section, std::string_view key, std::string_view value);
-  // What storing value in place of a value of replaced bytes tells of the document.
-  void NoteValue(std::string_view value, std::size_t replaced);
+  // What storing value tells of the document.
+  void NoteValue(std::string_view value);
   // The text of a new entry: key, a NUL, value and a NUL, copied.
   const char* NewEntryText(std::string_view key, std::string_view value);
 
@@ -179,7 +177,4 @@ class CSettingsDocument {
   std::string m_path;
   // Set when a text that may not read back as itself is stored, or a section without entries made.
   bool m_mayNotReadBack = false;
-  // About the size of the written form: what each section, entry and value added when it came,
-  // and what a value grew by when it was set again.
-  std::size_t m_writtenBound = 0;
 };

@@ -67,7 +67,6 @@ bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t 
 
 std::string WriteSettings(const CSettingsDocument& document) {
   std::string out;
-  out.reserve(document.WrittenSizeBound());
   WriteForm(document, out, std::string::npos, [](std::string_view) { return true; });
   return out;
 }
