@@ -26,35 +26,22 @@ constexpr std::size_t kScannedSectionSize = 16;
 // The text of an entry whose key and value are both empty.
 constexpr char kEmptyEntry[2] = {'\0', '\0'};
 
-// The bytes of a text that its written form treats apart, found in one pass (most bytes lie above
-// '=' and pass by one test): a line end or the 0x1A that ends a file, an '='.
-enum TextMark : unsigned { kBreaksLine = 1, kEquals = 2 };
-unsigned MarksOf(std::string_view text) {
-  unsigned marks = 0;
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) > '=') continue;
-    if (c == '=') {
-      marks |= kEquals;
-    } else if (c == '\n' || c == '\r' || c == settings_text::kEndOfFile) {
-      marks |= kBreaksLine;
-    }
-  }
-  return marks;
+// Whether a text handed in reads back as itself from the written form: as a section name (its
+// header ends at the first ']'), a value (trimmed of blanks at either end) or a key (a value that
+// also holds no '=' and ends in no byte that could lead a double-byte character and so take the
+// '=' after it). None may hold a line end or the 0x1A that ends a file.
+bool BreaksLine(std::string_view text) {
+  return text.find_first_of("\r\n\x1a") != std::string_view::npos;
 }
-
-// Whether a text handed in, of those marks, reads back as itself from the written form: as a
-// section name (its header ends at the first ']'), a value (trimmed of blanks at either end) or a
-// key (a value that also holds no '=' and ends in no byte that could lead a double-byte character
-// and so take the '=' after it). None may hold a line end or the 0x1A that ends a file.
-bool NameReadsBack(std::string_view name, unsigned marks) {
-  return (marks & kBreaksLine) == 0 && name.find(']') == std::string_view::npos;
+bool NameReadsBack(std::string_view name) {
+  return !BreaksLine(name) && name.find(']') == std::string_view::npos;
 }
-bool ValueReadsBack(std::string_view value, unsigned marks) {
-  return value.empty() || ((marks & kBreaksLine) == 0 && !settings_text::IsBlank(value.front()) &&
+bool ValueReadsBack(std::string_view value) {
+  return value.empty() || (!BreaksLine(value) && !settings_text::IsBlank(value.front()) &&
                            !settings_text::IsBlank(value.back()));
 }
-bool KeyReadsBack(std::string_view key, unsigned marks) {
-  return key.empty() || (ValueReadsBack(key, marks) && (marks & kEquals) == 0 &&
+bool KeyReadsBack(std::string_view key) {
+  return key.empty() || (ValueReadsBack(key) && key.find('=') == std::string_view::npos &&
                          static_cast<unsigned char>(key.back()) < 0x80);
 }
 
@@ -152,7 +139,7 @@ SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read)
       [this, name, read] {
         const std::uint32_t made = NextNumber(m_sections);
         m_sections.push_back({read ? name : m_texts.Copy(name), {}});
-        if (!read && !NameReadsBack(name, MarksOf(name))) m_mayNotReadBack = true;
+        if (!read && !NameReadsBack(name)) m_mayNotReadBack = true;
         return made;
       });
   m_lastSection = &m_sections[number];
@@ -169,7 +156,7 @@ SettingsEntry& CSettingsDocument::EntryFor(SettingsSection& section, std::string
     entries.push_back(SettingsEntry(makeText()));
     made = true;
     // A key read from a file reads back, and ends at its line's end.
-    if (!read && !KeyReadsBack(key, MarksOf(key))) m_mayNotReadBack = true;
+    if (!read && !KeyReadsBack(key)) m_mayNotReadBack = true;
     return number;
   };
   if (entries.size() <= kScannedSectionSize) {
@@ -200,7 +187,7 @@ const char* CSettingsDocument::NewEntryText(std::string_view key, std::string_vi
 }
 
 void CSettingsDocument::NoteValue(std::string_view value) {
-  if (!ValueReadsBack(value, MarksOf(value))) m_mayNotReadBack = true;
+  if (!ValueReadsBack(value)) m_mayNotReadBack = true;
 }
 
 void CSettingsDocument::StoreValue(SettingsEntry& entry, std::string_view value) {
