@@ -101,13 +101,11 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b) {
 }
 
 SettingsSection* CSettingsDocument::LookUpSection(std::string_view name) const {
-  if (m_lastSection != nullptr && m_lastSection->name == name) return m_lastSection;
   const std::uint32_t found = m_sectionIndex.Find(HashName(name), [this, name](std::uint32_t n) {
     return SettingsNamesMatch(m_sections[n].name, name);
   });
   if (found == NameTable::kNone) return nullptr;
-  m_lastSection = const_cast<SettingsSection*>(&m_sections[found]);
-  return m_lastSection;
+  return const_cast<SettingsSection*>(&m_sections[found]);
 }
 
 SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
@@ -132,7 +130,6 @@ SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
 }
 
 SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read) {
-  if (m_lastSection != nullptr && m_lastSection->name == name) return *m_lastSection;
   const std::uint32_t number = m_sectionIndex.FindOrInsert(
       HashName(name),
       [this, name](std::uint32_t n) { return SettingsNamesMatch(m_sections[n].name, name); },
@@ -142,8 +139,7 @@ SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read)
         if (!read && !NameReadsBack(name)) m_mayNotReadBack = true;
         return made;
       });
-  m_lastSection = &m_sections[number];
-  return *m_lastSection;
+  return m_sections[number];
 }
 
 template <typename MakeText>
@@ -248,7 +244,6 @@ void CSettingsDocument::Clear() {
   SettingsSectionList().swap(m_sections);
   m_sectionIndex.Clear();
   m_keyIndexes.clear();
-  m_lastSection = nullptr;
   m_texts.Release();
   m_mayNotReadBack = false;
 }

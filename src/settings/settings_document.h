@@ -166,11 +166,6 @@ class CSettingsDocument {
 
   SettingsSectionList m_sections;
   NameTable m_sectionIndex;  // the sections by number
-  // The section found or made last. A run sets a sound's ten parameters, and its report looks
-  // them up, one after the other under the one name: this spares those lookups their hash (any
-  // section found stays the only match, since no two sections match). The whole-run benchmark
-  // shows it: 3 to 5% of a run.
-  mutable SettingsSection* m_lastSection = nullptr;
   // The keys by number of each section that holds too many to scan.
   std::unordered_map<const SettingsSection*, NameTable> m_keyIndexes;
   settings_storage::Texts m_texts;
