@@ -46,12 +46,7 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b);
 class SettingsEntry {
  public:
   std::string_view key() const { return m_text; }  // as first stored: case kept, possibly empty
-  std::string_view value() const { return texts().second; }  // possibly empty
-  // key() and value() at once, for one who reads both: the end of the key is found once.
-  std::pair<std::string_view, std::string_view> texts() const {
-    const std::string_view key = m_text;
-    return {key, key.data() + key.size() + 1};
-  }
+  std::string_view value() const { return m_text + key().size() + 1; }  // possibly empty
 
  private:
   friend class CSettingsDocument;

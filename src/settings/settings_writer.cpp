@@ -36,38 +36,22 @@ void AppendHeader(std::string& out, const SettingsSection& section) {
 }
 
 void AppendEntry(std::string& out, const SettingsEntry& entry) {
-  const auto [key, value] = entry.texts();
+  const std::string_view key = entry.key();
   if (NeedsBlankBefore(key)) out.push_back(' ');
   AppendText(out, key);
   out.push_back('=');
-  AppendText(out, value);
+  AppendText(out, entry.value());
   out.append(kLineEnd);
-}
-
-// Appends the written form to out section by section; whenever out holds pieceSize bytes or more
-// after a line, hands it to flush and empties it. False once flush returns false.
-template <typename Flush>
-bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t pieceSize,
-               Flush flush) {
-  for (const SettingsSection& section : document.GetSections()) {
-    AppendHeader(out, section);
-    for (const SettingsEntry& entry : section.entries) {
-      AppendEntry(out, entry);
-      if (out.size() >= pieceSize) {
-        if (!flush(std::string_view(out))) return false;
-        out.clear();
-      }
-    }
-    out.append(kLineEnd);
-  }
-  return true;
 }
 
 }  // namespace
 
 std::string WriteSettings(const CSettingsDocument& document) {
   std::string out;
-  WriteForm(document, out, std::string::npos, [](std::string_view) { return true; });
+  WriteSettingsInPieces(document, [&out](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
   return out;
 }
 
@@ -75,7 +59,16 @@ bool WriteSettingsInPieces(const CSettingsDocument& document,
                            const std::function<bool(std::string_view)>& take) {
   constexpr std::size_t kPieceSize = 64 * 1024;
   std::string piece;
-  piece.reserve(kPieceSize + 1024);
-  if (!WriteForm(document, piece, kPieceSize, take)) return false;
+  for (const SettingsSection& section : document.GetSections()) {
+    AppendHeader(piece, section);
+    for (const SettingsEntry& entry : section.entries) {
+      AppendEntry(piece, entry);
+      if (piece.size() >= kPieceSize) {
+        if (!take(piece)) return false;
+        piece.clear();
+      }
+    }
+    piece.append(kLineEnd);
+  }
   return piece.empty() || take(piece);
 }
