@@ -182,16 +182,12 @@ const char* CSettingsDocument::NewEntryText(std::string_view key, std::string_vi
   return text;
 }
 
-void CSettingsDocument::NoteValue(std::string_view value) {
-  if (!ValueReadsBack(value)) m_mayNotReadBack = true;
-}
-
 void CSettingsDocument::StoreValue(SettingsEntry& entry, std::string_view value) {
   // Setting the value that an entry holds changes nothing (a sound's defaults, set again for every
   // aircraft that uses it, mostly are).
   const std::string_view stored = entry.value();
   if (value == stored) return;
-  NoteValue(value);
+  if (!ValueReadsBack(value)) m_mayNotReadBack = true;
   if (value.size() <= stored.size()) {
     // The stored value's bytes are the document's own (an empty one, which has none, is never
     // longer than the value), so one that fits is written over them; it may be a part of the value
@@ -222,8 +218,8 @@ void CSettingsDocument::SetIn(SettingsSection& section, std::string_view key,
       section, key, false, [this, key, value] { return NewEntryText(key, value); }, made);
   if (!made) {
     StoreValue(entry, value);
-  } else if (!value.empty()) {
-    NoteValue(value);
+  } else if (!ValueReadsBack(value)) {
+    m_mayNotReadBack = true;
   }
 }
 

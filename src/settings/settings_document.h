@@ -154,8 +154,6 @@ class CSettingsDocument {
   void StoreValue(SettingsEntry& entry, std::string_view value);
   // SetValue in the section found or made for it.
   void SetIn(SettingsSection& section, std::string_view key, std::string_view value);
-  // What storing value tells of the document.
-  void NoteValue(std::string_view value);
   // The text of a new entry: key, a NUL, value and a NUL, copied.
   const char* NewEntryText(std::string_view key, std::string_view value);
 
