@@ -8,7 +8,6 @@
 #include <new>
 
 #include "platform/code_page.h"
-#include "settings/settings_builder.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_text.h"
 
@@ -359,20 +358,18 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
   SettingsSection* m_growingSection = nullptr;
 };
 
-int SettingsDocumentBuilder::Read(std::unique_ptr<char[]> bytes, std::size_t size) {
+int CSettingsDocument::ReadKept(std::unique_ptr<char[]> bytes, std::size_t size) {
   char* const kept = bytes.get();
-  m_document.m_texts.Keep(std::move(bytes));
-  CSettingsDocument::Reading reading(m_document, kept, size);
+  m_texts.Keep(std::move(bytes));
+  Reading reading(*this, kept, size);
   const int result = ReadSettingsText(std::string_view(kept, size), reading);
   reading.Settle();
   return result;
 }
 
-void SettingsDocumentBuilder::MarkMayNotReadBack() { m_document.m_mayNotReadBack = true; }
-
 int ReadSettings(std::string_view bytes, CSettingsDocument& document) {
   bytes = bytes.substr(0, bytes.find(settings_text::kEndOfFile));
   auto copy = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
   if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
-  return SettingsDocumentBuilder(document).Read(std::move(copy), bytes.size());
+  return document.ReadKept(std::move(copy), bytes.size());
 }

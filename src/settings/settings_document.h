@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "settings/name_table.h"
@@ -135,10 +135,12 @@ class CSettingsDocument {
   const std::string& GetPath() const { return m_path; }
 
  private:
-  // A reader fills the document through the builder, which stores the texts of a file where
-  // they lie.
-  friend class SettingsDocumentBuilder;
+  friend int ReadSettings(std::string_view bytes, CSettingsDocument& document);
   class Reading;
+
+  // REQUIRES: bytes holds size bytes and one byte of room after them. Reads them in as
+  // ReadSettings does and keeps them: the texts read lie in them, written over as they are stored.
+  int ReadKept(std::unique_ptr<char[]> bytes, std::size_t size);
 
   SettingsSection* LookUpSection(std::string_view name) const;
   SettingsEntry* LookUpEntry(const SettingsSection* section, std::string_view key) const;
