@@ -22,9 +22,6 @@ namespace {
 // hash of the key and a miss in a large table.
 constexpr std::size_t kScannedSectionSize = 16;
 
-// The text of an entry whose key and value are both empty.
-constexpr char kEmptyEntry[2] = {'\0', '\0'};
-
 // Whether a text handed in reads back as itself from the written form: as a section name (its
 // header ends at the first ']'), a value (trimmed of blanks at either end) or a key (a value that
 // also holds no '=' and ends in no byte that could lead a double-byte character and so take the
@@ -111,21 +108,16 @@ SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
                                               std::string_view key) const {
   if (section == nullptr) return nullptr;
   const SettingsEntryList& entries = section->entries;
-  std::uint32_t found = NameTable::kNone;
-  if (entries.size() <= kScannedSectionSize) {
-    for (std::size_t n = 0; n < entries.size(); ++n) {
-      if (SettingsNamesMatch(entries[n].key(), key)) {
-        found = static_cast<std::uint32_t>(n);
-        break;
-      }
-    }
+  const auto matches = [&entries, key](std::size_t n) {
+    return SettingsNamesMatch(entries[n].key(), key);
+  };
+  std::size_t found = 0;  // past the end when there is none (kNone is past every end)
+  if (entries.size() > kScannedSectionSize) {
+    found = m_keyIndexes.at(section).Find(HashName(key), matches);
   } else {
-    found = m_keyIndexes.at(section).Find(HashName(key), [&entries, key](std::uint32_t n) {
-      return SettingsNamesMatch(entries[n].key(), key);
-    });
+    while (found < entries.size() && !matches(found)) ++found;
   }
-  if (found == NameTable::kNone) return nullptr;
-  return const_cast<SettingsEntry*>(&entries[found]);
+  return found < entries.size() ? const_cast<SettingsEntry*>(&entries[found]) : nullptr;
 }
 
 SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read) {
@@ -173,7 +165,6 @@ SettingsEntry& CSettingsDocument::EntryFor(SettingsSection& section, std::string
 }
 
 const char* CSettingsDocument::NewEntryText(std::string_view key, std::string_view value) {
-  if (key.empty() && value.empty()) return kEmptyEntry;
   char* const text = m_texts.Allocate(key.size() + 1 + value.size());
   if (!key.empty()) std::memcpy(text, key.data(), key.size());
   text[key.size()] = '\0';
