@@ -2,6 +2,7 @@
 
 // The model's records and their lookups by name; the document as the handler of a reader.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -27,7 +28,9 @@ constexpr std::size_t kScannedSectionSize = 16;
 // also holds no '=' and ends in no byte that could lead a double-byte character and so take the
 // '=' after it). None may hold a line end or the 0x1A that ends a file.
 bool BreaksLine(std::string_view text) {
-  return text.find_first_of("\r\n\x1a") != std::string_view::npos;
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    return c == '\r' || c == '\n' || c == settings_text::kEndOfFile;
+  });
 }
 bool NameReadsBack(std::string_view name) {
   return !BreaksLine(name) && name.find(']') == std::string_view::npos;
