@@ -290,34 +290,18 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
 
   void Entry(std::string_view key, std::string_view value, bool readsBack) override {
     if (!readsBack) m_document.m_mayNotReadBack = true;
-    if (m_section == nullptr) {
-      m_section = &m_document.SectionFor(m_name, true);
-      if (m_section->entries.empty()) {
-        m_section->entries.swap(m_growing);
-        m_growingSection = m_section;
-      }
-    }
+    if (m_section == nullptr) m_section = &m_document.SectionFor(m_name, true);
     bool made;
     SettingsEntry& entry = m_document.EntryFor(
         *m_section, key, true, [this, key, value] { return TextInPlace(key, value); }, made);
     if (!made) m_document.StoreValue(entry, value);
   }
 
-  // A section made by the read takes its entries in a vector of their own size once its lines
-  // end: a sound list has ten entries in each of hundreds of thousands of sections, which vectors
-  // grown by doubling would leave with room for six more each. Until then it grows them in
-  // m_growing, which keeps its room from section to section (but for the room of a long one, the
-  // sound list's SoundList, which would only add to the peak of the load).
+  // A section's entries take a vector of their own size once its lines end: a sound list has ten
+  // entries in each of hundreds of thousands of sections, which vectors grown by doubling would
+  // leave with room for six more each.
   void Settle() {
-    if (m_growingSection == nullptr) return;
-    SettingsEntryList& entries = m_growingSection->entries;
-    SettingsEntryList exact(entries.begin(), entries.end());
-    entries.swap(exact);
-    m_growingSection = nullptr;
-    if (exact.capacity() <= kKeptRoom) {
-      m_growing = std::move(exact);
-      m_growing.clear();
-    }
+    if (m_section != nullptr) m_section->entries.shrink_to_fit();
   }
 
  private:
@@ -340,16 +324,12 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
     return text;
   }
 
-  static constexpr std::size_t kKeptRoom = 64;
-
   CSettingsDocument& m_document;
   char* const m_bytes;
   const std::size_t m_size;
   // The current section, the empty name before the first header.
   std::string_view m_name = settings_storage::kEmptyText;
   SettingsSection* m_section = nullptr;  // made with the first entry after a header
-  SettingsEntryList m_growing;           // its room, while no section grows in it
-  SettingsSection* m_growingSection = nullptr;
 };
 
 int CSettingsDocument::ReadKept(std::unique_ptr<char[]> bytes, std::size_t size) {
