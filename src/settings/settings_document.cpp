@@ -78,17 +78,13 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a == b) return true;
   for (std::size_t i = 0; i < a.size();) {
-    const auto byteA = static_cast<unsigned char>(a[i]);
-    const auto byteB = static_cast<unsigned char>(b[i]);
-    if (((byteA | byteB) & 0x80) == 0) {
-      if (FoldAscii(byteA) != FoldAscii(byteB)) return false;
-      ++i;
-      continue;
-    }
     const std::size_t length = CharacterLength(a, i);
     if (CharacterLength(b, i) != length) return false;
     if (length == 1) {
-      if (byteA != byteB) return false;
+      if (FoldAscii(static_cast<unsigned char>(a[i])) !=
+          FoldAscii(static_cast<unsigned char>(b[i]))) {
+        return false;
+      }
     } else {
       const std::string_view charA = a.substr(i, length);
       const std::string_view charB = b.substr(i, length);
