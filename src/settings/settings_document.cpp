@@ -95,14 +95,6 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b) {
   return true;
 }
 
-SettingsSection* CSettingsDocument::LookUpSection(std::string_view name) const {
-  const std::uint32_t found = m_sectionIndex.Find(HashName(name), [this, name](std::uint32_t n) {
-    return SettingsNamesMatch(m_sections[n].name, name);
-  });
-  if (found == NameTable::kNone) return nullptr;
-  return const_cast<SettingsSection*>(&m_sections[found]);
-}
-
 SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
                                               std::string_view key) const {
   if (section == nullptr) return nullptr;
@@ -192,10 +184,8 @@ void CSettingsDocument::StoreValue(SettingsEntry& entry, std::string_view value)
 
 std::string_view CSettingsDocument::GetValue(std::string_view section, std::string_view key,
                                              std::string_view def) const {
-  key = CutAtNul(key);
-  const SettingsEntry* entry = LookUpEntry(LookUpSection(CutAtNul(section)), key);
-  // A matching key is of the same length, so the value begins right after it and its NUL.
-  return entry != nullptr ? std::string_view(entry->m_text + key.size() + 1) : CutAtNul(def);
+  const SettingsEntry* entry = FindEntry(section, key);
+  return entry != nullptr ? entry->value() : CutAtNul(def);
 }
 
 void CSettingsDocument::SetIn(SettingsSection& section, std::string_view key,
@@ -239,12 +229,16 @@ const SettingsEntryList* CSettingsDocument::FindSection(std::string_view section
 }
 
 const SettingsSection* CSettingsDocument::FindSectionRecord(std::string_view section) const {
-  return LookUpSection(CutAtNul(section));
+  section = CutAtNul(section);
+  const std::uint32_t found = m_sectionIndex.Find(
+      HashName(section),
+      [this, section](std::uint32_t n) { return SettingsNamesMatch(m_sections[n].name, section); });
+  return found != NameTable::kNone ? &m_sections[found] : nullptr;
 }
 
 const SettingsEntry* CSettingsDocument::FindEntry(std::string_view section,
                                                   std::string_view key) const {
-  return LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
+  return LookUpEntry(FindSectionRecord(section), CutAtNul(key));
 }
 
 const SettingsEntryList& CSettingsDocument::FindOrCreateSection(std::string_view section) {

@@ -142,7 +142,6 @@ class CSettingsDocument {
   // ReadSettings does and keeps them: the texts read lie in them, written over as they are stored.
   int ReadKept(std::unique_ptr<char[]> bytes, std::size_t size);
 
-  SettingsSection* LookUpSection(std::string_view name) const;
   SettingsEntry* LookUpEntry(const SettingsSection* section, std::string_view key) const;
   // The matching section, made when there is none: with a copy of name, or with name itself
   // when it was read from a file (a text that the document holds and that reads back).
