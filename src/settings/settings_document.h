@@ -28,9 +28,7 @@ struct SettingsFileLoad;
 // (the reliability suite checks it), so eight bytes an entry it is. The texts are not copied one by
 // one either (an allocation for each entry costs about half of a load): a file's bytes, read into
 // one buffer, stay in the document and its texts are made where they lie, and texts stored later
-// are carved from a few large blocks. Sections are found through a table of their numbers by
-// case-folded name, and the keys of a section that outgrows a short scan (the sound list's
-// SoundList holds thousands) through one of its own.
+// are carved from a few large blocks.
 //
 // Texts handed in end at their first NUL byte. Stored texts are the document's own (copies, or
 // the bytes of a file read in); each is NUL-terminated, so data() of a stored text is also a C
@@ -70,9 +68,10 @@ struct SettingsValue {
   std::string_view value;
 };
 
-// Names are looked up through an index by case-folded name beside the ordered lists: a lookup
-// costs the length of the name, not the size of the document, and finds what a search from the
-// first record in order of creation would find.
+// Sections are found through a table of their numbers by case-folded name, and the keys of a
+// section that outgrows a short scan (the sound list's SoundList holds thousands) through one of
+// its own: a lookup costs the length of the name, not the size of the document, and finds what a
+// search from the first record in order of creation would find.
 class CSettingsDocument {
  public:
   CSettingsDocument() = default;
