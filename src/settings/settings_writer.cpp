@@ -28,22 +28,6 @@ void AppendText(std::string& out, std::string_view text) {
   out.append(text);
 }
 
-void AppendHeader(std::string& out, const SettingsSection& section) {
-  out.push_back('[');
-  AppendText(out, section.name);
-  out.push_back(']');
-  out.append(kLineEnd);
-}
-
-void AppendEntry(std::string& out, const SettingsEntry& entry) {
-  const std::string_view key = entry.key();
-  if (NeedsBlankBefore(key)) out.push_back(' ');
-  AppendText(out, key);
-  out.push_back('=');
-  AppendText(out, entry.value());
-  out.append(kLineEnd);
-}
-
 }  // namespace
 
 std::string WriteSettings(const CSettingsDocument& document) {
@@ -60,9 +44,15 @@ bool WriteSettingsInPieces(const CSettingsDocument& document,
   constexpr std::size_t kPieceSize = 64 * 1024;
   std::string piece;
   for (const SettingsSection& section : document.GetSections()) {
-    AppendHeader(piece, section);
+    piece.push_back('[');
+    AppendText(piece, section.name);
+    piece.append("]\r\n");
     for (const SettingsEntry& entry : section.entries) {
-      AppendEntry(piece, entry);
+      if (NeedsBlankBefore(entry.key())) piece.push_back(' ');
+      AppendText(piece, entry.key());
+      piece.push_back('=');
+      AppendText(piece, entry.value());
+      piece.append(kLineEnd);
       if (piece.size() >= kPieceSize) {
         if (!take(piece)) return false;
         piece.clear();
