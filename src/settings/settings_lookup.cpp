@@ -26,10 +26,7 @@ namespace {
 class Lookup final : public SettingsReadHandler {
  public:
   Lookup(const SettingsLookup& lookup, std::span<std::optional<std::string>> values)
-      : m_section(CutAtNul(lookup.section)), m_keys(lookup.keys), m_values(values) {
-    // Before the first header, the entries are those of the section with the empty name.
-    Section({});
-  }
+      : m_section(CutAtNul(lookup.section)), m_keys(lookup.keys), m_values(values) {}
 
   bool Section(std::string_view name) override {
     m_inSection = SettingsNamesMatch(name, m_section);
@@ -48,7 +45,8 @@ class Lookup final : public SettingsReadHandler {
   std::string_view m_section;
   std::span<const std::string_view> m_keys;
   std::span<std::optional<std::string>> m_values;
-  bool m_inSection = false;
+  // Before the first header, the entries are those of the section with the empty name.
+  bool m_inSection = m_section.empty();
 };
 
 // The lookup in bytes; the result is what the reading of the bytes gives.
