@@ -19,7 +19,7 @@ class NameTable {
   template <typename Matches>
   std::uint32_t Find(std::size_t hash, Matches matches) const {
     if (m_slots.empty()) return kNone;
-    return m_slots[Probe(Short(hash), matches)].ref - 1;
+    return m_slots[Probe(static_cast<std::uint32_t>(hash), matches)].ref - 1;
   }
 
   // The number that Find gives, or else the one that make() returns (below kNone), entered under
@@ -27,7 +27,7 @@ class NameTable {
   template <typename Matches, typename Make>
   std::uint32_t FindOrInsert(std::size_t hash, Matches matches, Make make) {
     if ((m_count + 1) * 8 > m_slots.size() * 7) Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
-    const std::uint32_t shortHash = Short(hash);
+    const auto shortHash = static_cast<std::uint32_t>(hash);
     Slot& slot = m_slots[Probe(shortHash, matches)];
     if (slot.ref == 0) {
       slot = Slot{shortHash, make() + 1};
@@ -53,8 +53,6 @@ class NameTable {
     std::uint32_t hash;
     std::uint32_t ref;  // the record's number + 1; 0 in an empty slot
   };
-
-  static std::uint32_t Short(std::size_t hash) { return static_cast<std::uint32_t>(hash); }
 
   // The slot of the matching record, or the empty slot where it would go.
   template <typename Matches>

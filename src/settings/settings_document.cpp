@@ -2,13 +2,13 @@
 
 // The model's records and their lookups by name; the document as the handler of a reader.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
 
 #include "platform/code_page.h"
-#include "settings/settings_builder.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_text.h"
 
@@ -23,45 +23,24 @@ namespace {
 // hash of the key and a miss in a large table.
 constexpr std::size_t kScannedSectionSize = 16;
 
-// The bytes that the written form has beside the texts: "[", "]", CR LF and the empty line
-// after it for a section; a blank, "=" and CR LF at most for an entry.
-constexpr std::size_t kWrittenSectionBytes = 6;
-constexpr std::size_t kWrittenEntryBytes = 4;
-
-// The text of an entry whose key and value are both empty.
-constexpr char kEmptyEntry[2] = {'\0', '\0'};
-
-// The bytes of a text that its written form treats apart, found in one pass (most bytes lie above
-// '=' and pass by one test): a line end or the 0x1A that ends a file, an LF, an '='.
-enum TextMark : unsigned { kBreaksLine = 1, kLineFeed = 2, kEquals = 4 };
-unsigned MarksOf(std::string_view text) {
-  unsigned marks = 0;
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) > '=') continue;
-    if (c == '=') {
-      marks |= kEquals;
-    } else if (c == '\n') {
-      marks |= kBreaksLine | kLineFeed;
-    } else if (c == '\r' || c == settings_text::kEndOfFile) {
-      marks |= kBreaksLine;
-    }
-  }
-  return marks;
+// Whether a text handed in reads back as itself from the written form: as a section name (its
+// header ends at the first ']'), a value (trimmed of blanks at either end) or a key (a value that
+// also holds no '=' and ends in no byte that could lead a double-byte character and so take the
+// '=' after it). None may hold a line end or the 0x1A that ends a file.
+bool BreaksLine(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    return c == '\r' || c == '\n' || c == settings_text::kEndOfFile;
+  });
 }
-
-// Whether a text handed in, of those marks, reads back as itself from the written form: as a
-// section name (its header ends at the first ']'), a value (trimmed of blanks at either end) or a
-// key (a value that also holds no '=' and ends in no byte that could lead a double-byte character
-// and so take the '=' after it). None may hold a line end or the 0x1A that ends a file.
-bool NameReadsBack(std::string_view name, unsigned marks) {
-  return (marks & kBreaksLine) == 0 && name.find(']') == std::string_view::npos;
+bool NameReadsBack(std::string_view name) {
+  return !BreaksLine(name) && name.find(']') == std::string_view::npos;
 }
-bool ValueReadsBack(std::string_view value, unsigned marks) {
-  return value.empty() || ((marks & kBreaksLine) == 0 && !settings_text::IsBlank(value.front()) &&
+bool ValueReadsBack(std::string_view value) {
+  return value.empty() || (!BreaksLine(value) && !settings_text::IsBlank(value.front()) &&
                            !settings_text::IsBlank(value.back()));
 }
-bool KeyReadsBack(std::string_view key, unsigned marks) {
-  return key.empty() || (ValueReadsBack(key, marks) && (marks & kEquals) == 0 &&
+bool KeyReadsBack(std::string_view key) {
+  return key.empty() || (ValueReadsBack(key) && key.find('=') == std::string_view::npos &&
                          static_cast<unsigned char>(key.back()) < 0x80);
 }
 
@@ -99,17 +78,13 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a == b) return true;
   for (std::size_t i = 0; i < a.size();) {
-    const auto byteA = static_cast<unsigned char>(a[i]);
-    const auto byteB = static_cast<unsigned char>(b[i]);
-    if (((byteA | byteB) & 0x80) == 0) {
-      if (FoldAscii(byteA) != FoldAscii(byteB)) return false;
-      ++i;
-      continue;
-    }
     const std::size_t length = CharacterLength(a, i);
     if (CharacterLength(b, i) != length) return false;
     if (length == 1) {
-      if (byteA != byteB) return false;
+      if (FoldAscii(static_cast<unsigned char>(a[i])) !=
+          FoldAscii(static_cast<unsigned char>(b[i]))) {
+        return false;
+      }
     } else {
       const std::string_view charA = a.substr(i, length);
       const std::string_view charB = b.substr(i, length);
@@ -120,60 +95,33 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b) {
   return true;
 }
 
-SettingsSection* CSettingsDocument::LookUpSection(std::string_view name) const {
-  if (m_lastSection != nullptr && m_lastSection->name == name) return m_lastSection;
-  const std::uint32_t found = m_sectionIndex.Find(HashName(name), [this, name](std::uint32_t n) {
-    return SettingsNamesMatch(m_sections[n].name, name);
-  });
-  if (found == NameTable::kNone) return nullptr;
-  m_lastSection = const_cast<SettingsSection*>(&m_sections[found]);
-  return m_lastSection;
-}
-
 SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
                                               std::string_view key) const {
   if (section == nullptr) return nullptr;
   const SettingsEntryList& entries = section->entries;
-  std::uint32_t found = NameTable::kNone;
-  if (entries.size() <= kScannedSectionSize) {
-    // The first bytes tell most keys apart before their lengths are known: two ASCII bytes match
-    // only as letters of either case. An empty key's first byte is its NUL.
-    const auto first = static_cast<unsigned char>(key.empty() ? '\0' : key.front());
-    for (std::size_t n = 0; n < entries.size(); ++n) {
-      const auto storedFirst = static_cast<unsigned char>(entries[n].m_text[0]);
-      if (((first | storedFirst) & 0x80) == 0 && FoldAscii(first) != FoldAscii(storedFirst)) {
-        continue;
-      }
-      if (SettingsNamesMatch(entries[n].key(), key)) {
-        found = static_cast<std::uint32_t>(n);
-        break;
-      }
-    }
+  const auto matches = [&entries, key](std::size_t n) {
+    return SettingsNamesMatch(entries[n].key(), key);
+  };
+  std::size_t found = 0;  // past the end when there is none (kNone is past every end)
+  if (entries.size() > kScannedSectionSize) {
+    found = m_keyIndexes.at(section).Find(HashName(key), matches);
   } else {
-    found = m_keyIndexes.at(section).Find(HashName(key), [&entries, key](std::uint32_t n) {
-      return SettingsNamesMatch(entries[n].key(), key);
-    });
+    while (found < entries.size() && !matches(found)) ++found;
   }
-  if (found == NameTable::kNone) return nullptr;
-  return const_cast<SettingsEntry*>(&entries[found]);
+  return found < entries.size() ? const_cast<SettingsEntry*>(&entries[found]) : nullptr;
 }
 
 SettingsSection& CSettingsDocument::SectionFor(std::string_view name, bool read) {
-  if (m_lastSection != nullptr && m_lastSection->name == name) return *m_lastSection;
   const std::uint32_t number = m_sectionIndex.FindOrInsert(
       HashName(name),
       [this, name](std::uint32_t n) { return SettingsNamesMatch(m_sections[n].name, name); },
       [this, name, read] {
         const std::uint32_t made = NextNumber(m_sections);
         m_sections.push_back({read ? name : m_texts.Copy(name), {}});
-        const unsigned marks = MarksOf(name);
-        if ((marks & kLineFeed) != 0) m_lineFeeds = true;  // a header may go over lines
-        if (!read && !NameReadsBack(name, marks)) m_mayNotReadBack = true;
-        m_writtenBound += kWrittenSectionBytes + name.size();
+        if (!read && !NameReadsBack(name)) m_mayNotReadBack = true;
         return made;
       });
-  m_lastSection = &m_sections[number];
-  return *m_lastSection;
+  return m_sections[number];
 }
 
 template <typename MakeText>
@@ -186,12 +134,7 @@ SettingsEntry& CSettingsDocument::EntryFor(SettingsSection& section, std::string
     entries.push_back(SettingsEntry(makeText()));
     made = true;
     // A key read from a file reads back, and ends at its line's end.
-    if (!read) {
-      const unsigned marks = MarksOf(key);
-      if (!KeyReadsBack(key, marks)) m_mayNotReadBack = true;
-      if ((marks & kLineFeed) != 0) m_lineFeeds = true;
-    }
-    m_writtenBound += kWrittenEntryBytes + key.size();
+    if (!read && !KeyReadsBack(key)) m_mayNotReadBack = true;
     return number;
   };
   if (entries.size() <= kScannedSectionSize) {
@@ -213,7 +156,6 @@ SettingsEntry& CSettingsDocument::EntryFor(SettingsSection& section, std::string
 }
 
 const char* CSettingsDocument::NewEntryText(std::string_view key, std::string_view value) {
-  if (key.empty() && value.empty()) return kEmptyEntry;
   char* const text = m_texts.Allocate(key.size() + 1 + value.size());
   if (!key.empty()) std::memcpy(text, key.data(), key.size());
   text[key.size()] = '\0';
@@ -221,19 +163,12 @@ const char* CSettingsDocument::NewEntryText(std::string_view key, std::string_vi
   return text;
 }
 
-void CSettingsDocument::NoteValue(std::string_view value, std::size_t replaced) {
-  const unsigned marks = MarksOf(value);
-  if (!ValueReadsBack(value, marks)) m_mayNotReadBack = true;
-  if ((marks & kLineFeed) != 0) m_lineFeeds = true;
-  if (value.size() > replaced) m_writtenBound += value.size() - replaced;
-}
-
 void CSettingsDocument::StoreValue(SettingsEntry& entry, std::string_view value) {
   // Setting the value that an entry holds changes nothing (a sound's defaults, set again for every
   // aircraft that uses it, mostly are).
   const std::string_view stored = entry.value();
   if (value == stored) return;
-  NoteValue(value, stored.size());
+  if (!ValueReadsBack(value)) m_mayNotReadBack = true;
   if (value.size() <= stored.size()) {
     // The stored value's bytes are the document's own (an empty one, which has none, is never
     // longer than the value), so one that fits is written over them; it may be a part of the value
@@ -249,10 +184,8 @@ void CSettingsDocument::StoreValue(SettingsEntry& entry, std::string_view value)
 
 std::string_view CSettingsDocument::GetValue(std::string_view section, std::string_view key,
                                              std::string_view def) const {
-  key = CutAtNul(key);
-  const SettingsEntry* entry = LookUpEntry(LookUpSection(CutAtNul(section)), key);
-  // A matching key is of the same length, so the value begins right after it and its NUL.
-  return entry != nullptr ? std::string_view(entry->m_text + key.size() + 1) : CutAtNul(def);
+  const SettingsEntry* entry = FindEntry(section, key);
+  return entry != nullptr ? entry->value() : CutAtNul(def);
 }
 
 void CSettingsDocument::SetIn(SettingsSection& section, std::string_view key,
@@ -264,8 +197,8 @@ void CSettingsDocument::SetIn(SettingsSection& section, std::string_view key,
       section, key, false, [this, key, value] { return NewEntryText(key, value); }, made);
   if (!made) {
     StoreValue(entry, value);
-  } else if (!value.empty()) {
-    NoteValue(value, 0);
+  } else if (!ValueReadsBack(value)) {
+    m_mayNotReadBack = true;
   }
 }
 
@@ -286,11 +219,8 @@ void CSettingsDocument::Clear() {
   SettingsSectionList().swap(m_sections);
   m_sectionIndex.Clear();
   m_keyIndexes.clear();
-  m_lastSection = nullptr;
   m_texts.Release();
   m_mayNotReadBack = false;
-  m_lineFeeds = false;
-  m_writtenBound = 0;
 }
 
 const SettingsEntryList* CSettingsDocument::FindSection(std::string_view section) const {
@@ -299,12 +229,16 @@ const SettingsEntryList* CSettingsDocument::FindSection(std::string_view section
 }
 
 const SettingsSection* CSettingsDocument::FindSectionRecord(std::string_view section) const {
-  return LookUpSection(CutAtNul(section));
+  section = CutAtNul(section);
+  const std::uint32_t found = m_sectionIndex.Find(
+      HashName(section),
+      [this, section](std::uint32_t n) { return SettingsNamesMatch(m_sections[n].name, section); });
+  return found != NameTable::kNone ? &m_sections[found] : nullptr;
 }
 
 const SettingsEntry* CSettingsDocument::FindEntry(std::string_view section,
                                                   std::string_view key) const {
-  return LookUpEntry(LookUpSection(CutAtNul(section)), CutAtNul(key));
+  return LookUpEntry(FindSectionRecord(section), CutAtNul(key));
 }
 
 const SettingsEntryList& CSettingsDocument::FindOrCreateSection(std::string_view section) {
@@ -346,38 +280,18 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
 
   void Entry(std::string_view key, std::string_view value, bool readsBack) override {
     if (!readsBack) m_document.m_mayNotReadBack = true;
-    if (m_section == nullptr) {
-      m_section = &m_document.SectionFor(m_name, true);
-      if (m_section->entries.empty()) {
-        m_section->entries.swap(m_growing);
-        m_growingSection = m_section;
-      }
-    }
+    if (m_section == nullptr) m_section = &m_document.SectionFor(m_name, true);
     bool made;
     SettingsEntry& entry = m_document.EntryFor(
         *m_section, key, true, [this, key, value] { return TextInPlace(key, value); }, made);
-    if (made) {
-      m_document.m_writtenBound += value.size();
-    } else {
-      m_document.StoreValue(entry, value);
-    }
+    if (!made) m_document.StoreValue(entry, value);
   }
 
-  // A section made by the read takes its entries in a vector of their own size once its lines
-  // end: a sound list has ten entries in each of hundreds of thousands of sections, which vectors
-  // grown by doubling would leave with room for six more each. Until then it grows them in
-  // m_growing, which keeps its room from section to section (but for the room of a long one, the
-  // sound list's SoundList, which would only add to the peak of the load).
+  // A section's entries take a vector of their own size once its lines end: a sound list has ten
+  // entries in each of hundreds of thousands of sections, which vectors grown by doubling would
+  // leave with room for six more each.
   void Settle() {
-    if (m_growingSection == nullptr) return;
-    SettingsEntryList& entries = m_growingSection->entries;
-    SettingsEntryList exact(entries.begin(), entries.end());
-    entries.swap(exact);
-    m_growingSection = nullptr;
-    if (exact.capacity() <= kKeptRoom) {
-      m_growing = std::move(exact);
-      m_growing.clear();
-    }
+    if (m_section != nullptr) m_section->entries.shrink_to_fit();
   }
 
  private:
@@ -400,32 +314,26 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
     return text;
   }
 
-  static constexpr std::size_t kKeptRoom = 64;
-
   CSettingsDocument& m_document;
   char* const m_bytes;
   const std::size_t m_size;
   // The current section, the empty name before the first header.
   std::string_view m_name = settings_storage::kEmptyText;
   SettingsSection* m_section = nullptr;  // made with the first entry after a header
-  SettingsEntryList m_growing;           // its room, while no section grows in it
-  SettingsSection* m_growingSection = nullptr;
 };
 
-int SettingsDocumentBuilder::Read(std::unique_ptr<char[]> bytes, std::size_t size) {
+int CSettingsDocument::ReadKept(std::unique_ptr<char[]> bytes, std::size_t size) {
   char* const kept = bytes.get();
-  m_document.m_texts.Keep(std::move(bytes));
-  CSettingsDocument::Reading reading(m_document, kept, size);
+  m_texts.Keep(std::move(bytes));
+  Reading reading(*this, kept, size);
   const int result = ReadSettingsText(std::string_view(kept, size), reading);
   reading.Settle();
   return result;
 }
 
-void SettingsDocumentBuilder::MarkMayNotReadBack() { m_document.m_mayNotReadBack = true; }
-
 int ReadSettings(std::string_view bytes, CSettingsDocument& document) {
   bytes = bytes.substr(0, bytes.find(settings_text::kEndOfFile));
   auto copy = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
   if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
-  return SettingsDocumentBuilder(document).Read(std::move(copy), bytes.size());
+  return document.ReadKept(std::move(copy), bytes.size());
 }

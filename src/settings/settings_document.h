@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "settings/name_table.h"
@@ -28,9 +28,7 @@ struct SettingsFileLoad;
 // (the reliability suite checks it), so eight bytes an entry it is. The texts are not copied one by
 // one either (an allocation for each entry costs about half of a load): a file's bytes, read into
 // one buffer, stay in the document and its texts are made where they lie, and texts stored later
-// are carved from a few large blocks. Sections are found through a table of their numbers by
-// case-folded name, and the keys of a section that outgrows a short scan (the sound list's
-// SoundList holds thousands) through one of its own.
+// are carved from a few large blocks.
 //
 // Texts handed in end at their first NUL byte. Stored texts are the document's own (copies, or
 // the bytes of a file read in); each is NUL-terminated, so data() of a stored text is also a C
@@ -46,12 +44,7 @@ bool SettingsNamesMatch(std::string_view a, std::string_view b);
 class SettingsEntry {
  public:
   std::string_view key() const { return m_text; }  // as first stored: case kept, possibly empty
-  std::string_view value() const { return texts().second; }  // possibly empty
-  // key() and value() at once, for one who reads both: the end of the key is found once.
-  std::pair<std::string_view, std::string_view> texts() const {
-    const std::string_view key = m_text;
-    return {key, key.data() + key.size() + 1};
-  }
+  std::string_view value() const { return m_text + key().size() + 1; }  // possibly empty
 
  private:
   friend class CSettingsDocument;
@@ -75,9 +68,10 @@ struct SettingsValue {
   std::string_view value;
 };
 
-// Names are looked up through an index by case-folded name beside the ordered lists: a lookup
-// costs the length of the name, not the size of the document, and finds what a search from the
-// first record in order of creation would find.
+// Sections are found through a table of their numbers by case-folded name, and the keys of a
+// section that outgrows a short scan (the sound list's SoundList holds thousands) through one of
+// its own: a lookup costs the length of the name, not the size of the document, and finds what a
+// search from the first record in order of creation would find.
 class CSettingsDocument {
  public:
   CSettingsDocument() = default;
@@ -136,20 +130,17 @@ class CSettingsDocument {
   // the written form, and every section holds an entry (a header alone makes no section): a load
   // of the written form then gives exactly this document. True may also mean that it does.
   bool MayNotReadBack() const { return m_mayNotReadBack; }
-  // False when no stored text holds an LF (true may also mean that one did once).
-  bool MayHoldLineFeeds() const { return m_lineFeeds; }
-  // About the size of the written form, for a writer to reserve.
-  std::size_t WrittenSizeBound() const { return m_writtenBound; }
   // The file that Save writes: the last one that Load opened or SaveAs was given.
   const std::string& GetPath() const { return m_path; }
 
  private:
-  // A reader fills the document through the builder, which stores the texts of a file where
-  // they lie.
-  friend class SettingsDocumentBuilder;
+  friend int ReadSettings(std::string_view bytes, CSettingsDocument& document);
   class Reading;
 
-  SettingsSection* LookUpSection(std::string_view name) const;
+  // REQUIRES: bytes holds size bytes and one byte of room after them. Reads them in as
+  // ReadSettings does and keeps them: the texts read lie in them, written over as they are stored.
+  int ReadKept(std::unique_ptr<char[]> bytes, std::size_t size);
+
   SettingsEntry* LookUpEntry(const SettingsSection* section, std::string_view key) const;
   // The matching section, made when there is none: with a copy of name, or with name itself
   // when it was read from a file (a text that the document holds and that reads back).
@@ -163,27 +154,15 @@ class CSettingsDocument {
   void StoreValue(SettingsEntry& entry, std::string_view value);
   // SetValue in the section found or made for it.
   void SetIn(SettingsSection& section, std::string_view key, std::string_view value);
-  // What storing value in place of a value of replaced bytes tells of the document.
-  void NoteValue(std::string_view value, std::size_t replaced);
   // The text of a new entry: key, a NUL, value and a NUL, copied.
   const char* NewEntryText(std::string_view key, std::string_view value);
 
   SettingsSectionList m_sections;
   NameTable m_sectionIndex;  // the sections by number
-  // The section found or made last. A run sets a sound's ten parameters, and its report looks
-  // them up, one after the other under the one name: this spares those lookups their hash (any
-  // section found stays the only match, since no two sections match). The whole-run benchmark
-  // shows it: 3 to 5% of a run.
-  mutable SettingsSection* m_lastSection = nullptr;
   // The keys by number of each section that holds too many to scan.
   std::unordered_map<const SettingsSection*, NameTable> m_keyIndexes;
   settings_storage::Texts m_texts;
   std::string m_path;
   // Set when a text that may not read back as itself is stored, or a section without entries made.
   bool m_mayNotReadBack = false;
-  // Set when a text holding an LF is stored; the writer then has to look for LFs in every text.
-  bool m_lineFeeds = false;
-  // About the size of the written form: what each section, entry and value added when it came,
-  // and what a value grew by when it was set again.
-  std::size_t m_writtenBound = 0;
 };

@@ -11,7 +11,6 @@
 
 #include "platform/file.h"
 #include "platform/file_ops.h"
-#include "settings/settings_builder.h"
 #include "settings/settings_document.h"
 #include "settings/settings_text.h"
 #include "settings/settings_writer.h"
@@ -126,15 +125,6 @@ class FileComparison {
   char m_chunk[64 * 1024];
 };
 
-// Load once the file is open, into document; read gets what it took of the file.
-int LoadOpenFile(CFile& file, CSettingsDocument& document, SettingsFileContent& read) {
-  SettingsFileBytes bytes = ReadSettingsFileBytes(file);
-  read = ContentOf(bytes.View());
-  const int result = SettingsDocumentBuilder(document).Read(std::move(bytes.bytes), bytes.size);
-  // A read error is no end of the file: what was read stays, but the load did not succeed.
-  return bytes.complete ? result : 0;
-}
-
 }  // namespace
 
 bool OpenSettingsFileForLoad(CFile& file, const std::string& path) {
@@ -224,10 +214,14 @@ int CSettingsDocument::Load(std::string_view path, SettingsFileLoad& loaded) {
     if (!OpenSettingsFileForLoad(file, name)) return 0;
     m_path = name;
     loaded.identity = file.GetIdentity();
-    return LoadOpenFile(file, *this, loaded.content);
+    SettingsFileBytes bytes = ReadSettingsFileBytes(file);
+    loaded.content = ContentOf(bytes.View());
+    const int result = ReadKept(std::move(bytes.bytes), bytes.size);
+    // A read error is no end of the file: what was read stays, but the load did not succeed.
+    return bytes.complete ? result : 0;
   } catch (const std::bad_alloc&) {
     // Cut short anywhere, even between a section and its first entry.
-    SettingsDocumentBuilder(*this).MarkMayNotReadBack();
+    m_mayNotReadBack = true;
     return 0;
   }
 }

@@ -26,10 +26,7 @@ namespace {
 class Lookup final : public SettingsReadHandler {
  public:
   Lookup(const SettingsLookup& lookup, std::span<std::optional<std::string>> values)
-      : m_section(CutAtNul(lookup.section)), m_keys(lookup.keys), m_values(values) {
-    // Before the first header, the entries are those of the section with the empty name.
-    Section({});
-  }
+      : m_section(CutAtNul(lookup.section)), m_keys(lookup.keys), m_values(values) {}
 
   bool Section(std::string_view name) override {
     m_inSection = SettingsNamesMatch(name, m_section);
@@ -48,10 +45,11 @@ class Lookup final : public SettingsReadHandler {
   std::string_view m_section;
   std::span<const std::string_view> m_keys;
   std::span<std::optional<std::string>> m_values;
-  bool m_inSection = false;
+  // Before the first header, the entries are those of the section with the empty name.
+  bool m_inSection = m_section.empty();
 };
 
-// The lookup in bytes, with values none first; result is what the reading of the bytes gives.
+// The lookup in bytes; the result is what the reading of the bytes gives.
 int LookUpIn(std::string_view bytes, const SettingsLookup& lookup,
              std::span<std::optional<std::string>> values) {
   const std::size_t count = std::min(lookup.keys.size(), values.size());
@@ -59,8 +57,9 @@ int LookUpIn(std::string_view bytes, const SettingsLookup& lookup,
   return ReadSettingsText(bytes, reading);
 }
 
-int LookUpInOpenFile(CFile& file, const SettingsLookup& lookup,
-                     std::span<std::optional<std::string>> values, SettingsFileContent* read) {
+// The lookup in file, open for reading, which it closes; read gets what it took of the file.
+int LookUpInFile(CFile& file, const SettingsLookup& lookup,
+                 std::span<std::optional<std::string>> values, SettingsFileContent* read) {
   const SettingsFileBytes bytes = ReadSettingsFileBytes(file);
   if (read != nullptr) *read = ContentOf(bytes.View());
   const int result = LookUpIn(bytes.View(), lookup, values);
@@ -68,42 +67,38 @@ int LookUpInOpenFile(CFile& file, const SettingsLookup& lookup,
   return bytes.complete ? result : 0;
 }
 
-void SetNone(std::span<std::optional<std::string>> values) {
+// What lookUp() returns, with values none before it; 0 when the memory for it is missing.
+template <typename LookUp>
+int WithValuesNone(std::span<std::optional<std::string>> values, LookUp lookUp) {
   for (std::optional<std::string>& value : values) value.reset();
+  try {
+    return lookUp();
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 }  // namespace
 
 int LookUpSettings(std::string_view path, const SettingsLookup& lookup,
                    std::span<std::optional<std::string>> values, SettingsFileLoad* loaded) {
-  SetNone(values);
-  try {
+  return WithValuesNone(values, [&] {
     CFile file;
     if (!OpenSettingsFileForLoad(file, std::string(CutAtNul(path)))) return 0;
     if (loaded != nullptr) loaded->identity = file.GetIdentity();
-    return LookUpInOpenFile(file, lookup, values, loaded != nullptr ? &loaded->content : nullptr);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+    return LookUpInFile(file, lookup, values, loaded != nullptr ? &loaded->content : nullptr);
+  });
 }
 
 int LookUpSettings(CFile& file, const SettingsLookup& lookup,
                    std::span<std::optional<std::string>> values) {
-  SetNone(values);
-  try {
-    return LookUpInOpenFile(file, lookup, values, nullptr);
-  } catch (const std::bad_alloc&) {
-    file.Close();
-    return 0;
-  }
+  const int result =
+      WithValuesNone(values, [&] { return LookUpInFile(file, lookup, values, nullptr); });
+  file.Close();  // closed already, unless the memory ran out
+  return result;
 }
 
 int LookUpSettingsText(std::string_view bytes, const SettingsLookup& lookup,
                        std::span<std::optional<std::string>> values) {
-  SetNone(values);
-  try {
-    return LookUpIn(bytes, lookup, values);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  return WithValuesNone(values, [&] { return LookUpIn(bytes, lookup, values); });
 }

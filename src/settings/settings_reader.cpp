@@ -1,5 +1,6 @@
 #include "settings/settings_reader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -46,28 +47,11 @@ const char* Find(const char* at, const char* end, char c) {
   return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
-// The ends of the lines of a text, found as the reading goes on through it: the first CR or LF at
-// or after a position, the LF, then a CR before it. The LF is searched for once for all the lines
-// before it: a text whose lines end in lone CRs would otherwise be searched to its end again for
-// every line.
-class LineEnds {
- public:
-  explicit LineEnds(const char* end) : m_end(end) {}
-
-  const char* End() const { return m_end; }
-  const char* At(const char* at) {
-    if (m_lineFeed == nullptr || at < m_searchedFrom || at > m_lineFeed) {
-      m_searchedFrom = at;
-      m_lineFeed = Find(at, m_end, '\n');
-    }
-    return Find(at, m_lineFeed, '\r');
-  }
-
- private:
-  const char* const m_end;
-  const char* m_searchedFrom = nullptr;  // the first LF at or after this position is
-  const char* m_lineFeed = nullptr;      // this one, or the end
-};
+// The first CR or LF at or after at, or end. Each line is searched to its own end only, so that a
+// text whose lines end in lone CRs is read in one pass.
+const char* LineEndAt(const char* at, const char* end) {
+  return std::find_if(at, end, [](char c) { return c == '\r' || c == '\n'; });
+}
 
 // The position after the character at at, which is before end: a CR LF is one character.
 const char* AfterCharacter(const char* at, const char* end) {
@@ -116,9 +100,8 @@ struct Line {
   bool failed;
 };
 
-Line LineAt(const char* line, LineEnds& ends) {
-  const char* const end = ends.End();
-  const char* const lineEnd = ends.At(line);
+Line LineAt(const char* line, const char* end) {
+  const char* const lineEnd = LineEndAt(line, end);
   if (lineEnd == end) return {lineEnd, end, false};
   if (*lineEnd == '\n' || (lineEnd + 1 < end && lineEnd[1] == '\n')) {
     return {lineEnd, lineEnd + (*lineEnd == '\n' ? 1 : 2), false};
@@ -142,26 +125,25 @@ const char* LineStartBefore(const char* from, const char* at) {
 // Only a '[' can begin a header, so the lines between are not walked one by one: a '[' right after
 // an LF begins a line (but for the line at, which is never a header), and only another one (after
 // a lone CR's swallowed character, or inside a line) takes a walk of its line to tell.
-const char* SkipToHeader(const char* at, LineEnds& ends, bool& failed) {
-  const char* const end = ends.End();
+const char* SkipToHeader(const char* at, const char* end, bool& failed) {
   failed = false;
   for (const char* from = at; from < end;) {
     const char* const bracket = Find(from, end, '[');
     if (bracket == end) break;
     if (bracket == at) {
-      from = LineAt(at, ends).next;
+      from = LineAt(at, end).next;
       continue;
     }
     if (bracket == from || bracket[-1] == '\n') return bracket;
     const char* line = LineStartBefore(from, bracket);
-    while (line < bracket) line = LineAt(line, ends).next;
+    while (line < bracket) line = LineAt(line, end).next;
     if (line == bracket) return bracket;
     from = line;
   }
   // Only a CR as the last byte can fail the text.
   if (at < end && end[-1] == '\r') {
     for (const char* line = LineStartBefore(at, end);;) {
-      const Line read = LineAt(line, ends);
+      const Line read = LineAt(line, end);
       if (read.next == end) {
         failed = read.failed;
         break;
@@ -179,7 +161,6 @@ const char* SkipToHeader(const char* at, LineEnds& ends, bool& failed) {
 int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
   bytes = bytes.substr(0, bytes.find(settings_text::kEndOfFile));
   const char* const end = bytes.data() + bytes.size();
-  LineEnds ends(end);
   std::string nameCopy;
   for (const char* next = bytes.data(); next < end;) {
     if (*next == '[') {
@@ -193,12 +174,12 @@ int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
       next = AfterCharacter(close + 1, end);
       if (!wanted) {
         bool failed = false;
-        next = SkipToHeader(next, ends, failed);
+        next = SkipToHeader(next, end, failed);
         if (failed) return 0;
         continue;
       }
     }
-    const Line line = LineAt(next, ends);
+    const Line line = LineAt(next, end);
     ReadEntryLine(std::string_view(next, static_cast<std::size_t>(line.end - next)), handler);
     if (line.failed) return 0;
     next = line.next;

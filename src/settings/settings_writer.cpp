@@ -28,58 +28,14 @@ void AppendText(std::string& out, std::string_view text) {
   out.append(text);
 }
 
-// What goes to the file for a text: as it is, or with every LF as CR LF where the document may
-// hold one (most hold none, and their texts go out without a search for LFs).
-void AppendStored(std::string& out, std::string_view text, bool lineFeeds) {
-  if (lineFeeds) {
-    AppendText(out, text);
-  } else {
-    out.append(text);
-  }
-}
-
-void AppendHeader(std::string& out, const SettingsSection& section, bool lineFeeds) {
-  out.push_back('[');
-  AppendStored(out, section.name, lineFeeds);
-  out.push_back(']');
-  out.append(kLineEnd);
-}
-
-void AppendEntry(std::string& out, const SettingsEntry& entry, bool lineFeeds) {
-  const auto [key, value] = entry.texts();
-  if (NeedsBlankBefore(key)) out.push_back(' ');
-  AppendStored(out, key, lineFeeds);
-  out.push_back('=');
-  AppendStored(out, value, lineFeeds);
-  out.append(kLineEnd);
-}
-
-// Appends the written form to out section by section; whenever out holds pieceSize bytes or more
-// after a line, hands it to flush and empties it. False once flush returns false.
-template <typename Flush>
-bool WriteForm(const CSettingsDocument& document, std::string& out, std::size_t pieceSize,
-               Flush flush) {
-  const bool lineFeeds = document.MayHoldLineFeeds();
-  for (const SettingsSection& section : document.GetSections()) {
-    AppendHeader(out, section, lineFeeds);
-    for (const SettingsEntry& entry : section.entries) {
-      AppendEntry(out, entry, lineFeeds);
-      if (out.size() >= pieceSize) {
-        if (!flush(std::string_view(out))) return false;
-        out.clear();
-      }
-    }
-    out.append(kLineEnd);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string WriteSettings(const CSettingsDocument& document) {
   std::string out;
-  out.reserve(document.WrittenSizeBound());
-  WriteForm(document, out, std::string::npos, [](std::string_view) { return true; });
+  WriteSettingsInPieces(document, [&out](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
   return out;
 }
 
@@ -87,7 +43,22 @@ bool WriteSettingsInPieces(const CSettingsDocument& document,
                            const std::function<bool(std::string_view)>& take) {
   constexpr std::size_t kPieceSize = 64 * 1024;
   std::string piece;
-  piece.reserve(kPieceSize + 1024);
-  if (!WriteForm(document, piece, kPieceSize, take)) return false;
+  for (const SettingsSection& section : document.GetSections()) {
+    piece.push_back('[');
+    AppendText(piece, section.name);
+    piece.append("]\r\n");
+    for (const SettingsEntry& entry : section.entries) {
+      if (NeedsBlankBefore(entry.key())) piece.push_back(' ');
+      AppendText(piece, entry.key());
+      piece.push_back('=');
+      AppendText(piece, entry.value());
+      piece.append(kLineEnd);
+      if (piece.size() >= kPieceSize) {
+        if (!take(piece)) return false;
+        piece.clear();
+      }
+    }
+    piece.append(kLineEnd);
+  }
   return piece.empty() || take(piece);
 }
