@@ -106,7 +106,14 @@ SettingsEntry* CSettingsDocument::LookUpEntry(const SettingsSection* section,
   if (entries.size() > kScannedSectionSize) {
     found = m_keyIndexes.at(section).Find(HashName(key), matches);
   } else {
-    while (found < entries.size() && !matches(found)) ++found;
+    // The first bytes tell most keys apart before their lengths are known: two ASCII bytes match
+    // only as letters of either case. An empty key's first byte is its NUL.
+    const auto first = static_cast<unsigned char>(key.empty() ? '\0' : key.front());
+    const auto mayMatch = [&entries, first](std::size_t n) {
+      const auto stored = static_cast<unsigned char>(entries[n].m_text[0]);
+      return ((first | stored) & 0x80) != 0 || FoldAscii(first) == FoldAscii(stored);
+    };
+    while (found < entries.size() && !(mayMatch(found) && matches(found))) ++found;
   }
   return found < entries.size() ? const_cast<SettingsEntry*>(&entries[found]) : nullptr;
 }
