@@ -9,7 +9,10 @@
 // the median and the range of the ratios of the iterations are printed at the end. The run is
 // timed twice: in this process (the phases called directly; goal at most 2), and as a player
 // waits for it, the program started as a process of its own from the installation's folder with
-// the answer piped in (goal at most 1.5), whose user CPU time is printed too.
+// the answer piped in (goal at most 1.5), whose CPU time is printed too: the user time, and the
+// user and system time together. The system's split of a thread's time between the two is drawn
+// from its clock ticks, which a reader thread of a few milliseconds gets few of: the sum is exact,
+// the split is not.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -215,6 +218,7 @@ struct Result {
   double limitSeconds = 0;
   double goal = 2;
   std::vector<double> userSeconds;  // of the program's process, when it ran as one
+  std::vector<double> cpuSeconds;   // user and system
 };
 std::vector<Result> g_results;
 
@@ -226,11 +230,16 @@ double Seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-// Starts program as the player does in a terminal, with Yes piped in and its messages dropped;
-// the user CPU time it took, or a negative time when it did not end well.
-double RunProgram(const std::string& program) {
+// The CPU time of a program's run, in seconds; a negative user time when it did not end well.
+struct CpuTime {
+  double user = -1;
+  double total = -1;
+};
+
+// Starts program as the player does in a terminal, with Yes piped in and its messages dropped.
+CpuTime RunProgram(const std::string& program) {
   int answer[2];
-  if (::pipe(answer) != 0) return -1;
+  if (::pipe(answer) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, answer[0], 0);
@@ -246,12 +255,12 @@ double RunProgram(const std::string& program) {
   ::close(answer[0]);
   const bool written = spawned == 0 && ::write(answer[1], "y\n", 2) == 2;
   ::close(answer[1]);
-  if (spawned != 0) return -1;
+  if (spawned != 0) return {};
   int status = 0;
   rusage usage{};
-  if (::wait4(child, &status, 0, &usage) != child) return -1;
-  if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return Seconds(usage.ru_utime);
+  if (::wait4(child, &status, 0, &usage) != child) return {};
+  if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return {Seconds(usage.ru_utime), Seconds(usage.ru_utime) + Seconds(usage.ru_stime)};
 }
 
 // The run (runOnce: true when it ran to its end) timed against the limit, alternately, every
@@ -260,7 +269,7 @@ template <typename RunOnce>
 void AgainstFloor(benchmark::State& state, const Installation& installation, double goal,
                   RunOnce runOnce) {
   Result result{
-      static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {}, 0, 0, goal, {}};
+      static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {}, 0, 0, goal, {}, {}};
   bool runFirst = false;  // the two take turns at going first
   for (auto _ : state) {
     double limit = 0;
@@ -335,9 +344,10 @@ void BM_ProcessAgainstFloor(benchmark::State& state) {
                                   static_cast<int>(state.range(1)));
   const std::string program = installation.InstallProgram();
   AgainstFloor(state, installation, 1.5, [&program](Result& result) {
-    const double user = RunProgram(program);
-    if (user < 0) return false;
-    result.userSeconds.push_back(user);
+    const CpuTime cpu = RunProgram(program);
+    if (cpu.user < 0) return false;
+    result.userSeconds.push_back(cpu.user);
+    result.cpuSeconds.push_back(cpu.total);
     return true;
   });
 }
@@ -377,8 +387,8 @@ int main(int argc, char** argv) {
         result.limitSeconds * 1000 / static_cast<double>(n), Median(result.ratios),
         result.ratios.front(), result.ratios.back(), n, result.goal);
     if (!result.userSeconds.empty()) {
-      std::printf("  the program's user CPU time: median %.1f ms\n",
-                  Median(result.userSeconds) * 1000);
+      std::printf("  the program's CPU time: user median %.1f ms, user and system median %.1f ms\n",
+                  Median(result.userSeconds) * 1000, Median(result.cpuSeconds) * 1000);
     }
   }
   return 0;
