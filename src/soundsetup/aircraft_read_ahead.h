@@ -40,7 +40,11 @@ class AircraftReadAhead {
   // readings begun before are not taken.
   void Changed() { m_changes.fetch_add(1); }
 
-  // While one is alive, no reader has a file open and none begins a reading. Holds may nest.
+  // True where a Hold holds the readers back.
+  bool HoldsReaders() const { return m_holdsReaders; }
+
+  // While one is alive, no reader has a file open and none begins a reading, where opens can
+  // refuse each other; elsewhere it does nothing. Holds may nest.
   class Hold {
    public:
     explicit Hold(AircraftReadAhead& readAhead);

@@ -13,9 +13,10 @@
 
 namespace {
 
-// The run's changes, made with the readers held back; a deleted file or a written list is a
-// change that readings begun before do not see. The list is loaded while the readers read on: a
-// list that a reader holds open as an aircraft's file is loaded again once they are held.
+// The run's changes, made with the readers held back (where a Hold holds them); a deleted file or
+// a written list is a change that readings begun before do not see. The list is loaded while the
+// readers read on: where they are held, a list that a reader held open as an aircraft's file is
+// loaded again once they are.
 class HeldChanges final : public CFileChanges {
  public:
   HeldChanges(CFileChanges& changes, AircraftReadAhead& readAhead)
@@ -30,7 +31,7 @@ class HeldChanges final : public CFileChanges {
   int LoadList(CSettingsDocument& list, const std::string& path,
                SettingsFileLoad& loaded) override {
     const int result = m_changes.LoadList(list, path, loaded);
-    if (result == 1 || loaded.identity) return result;
+    if (result == 1 || loaded.identity || !m_readAhead.HoldsReaders()) return result;
     const AircraftReadAhead::Hold hold(m_readAhead);
     list.Clear();
     loaded = SettingsFileLoad();
