@@ -32,9 +32,8 @@
 
 #include "settings/settings_document.h"
 #include "settings/settings_writer.h"
-#include "soundsetup/every_aircraft_registration.h"
 #include "soundsetup/sound_defaults.h"
-#include "soundsetup/sound_list_run.h"
+#include "soundsetup/sound_setup_run.h"
 
 namespace {
 
@@ -325,7 +324,11 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
     if (c == '/') c = '\\';
   }
   AgainstFloor(state, installation, 2,
-               [&root](Result&) { return RegisterEveryAircraft(root, RunMode::Player()) == 1; });
+               [&root](Result&) {
+                 CSoundSetupRun run(root);
+                 run.RegisterEveryAircraft();
+                 return run.Commit() == 1;
+               });
 }
 BENCHMARK(BM_WholeRunAgainstFloor)
     ->Args({1000, 1500})

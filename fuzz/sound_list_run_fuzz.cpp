@@ -18,8 +18,7 @@
 
 #include "fuzz_work_folder.h"
 #include "save_per_aircraft.h"
-#include "soundsetup/every_aircraft_registration.h"
-#include "soundsetup/sound_list_run.h"
+#include "soundsetup/sound_setup_run.h"
 
 namespace {
 
@@ -125,7 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fs::copy(scratch / "run", scratch / "each", fs::copy_options::recursive);
 
   const std::string runRoot = ProductPath(scratch / "run") + "\\";
-  RegisterEveryAircraft(runRoot, RunMode::Player());
+  CSoundSetupRun run(runRoot);
+  run.RegisterEveryAircraft();
+  run.Commit();
   SavePerAircraft(ProductPath(scratch / "each") + "\\");
 
   if (Snapshot(scratch / "run") != Snapshot(scratch / "each")) {

@@ -9,11 +9,9 @@
 #include "platform/installation_lock.h"
 #include "platform/message_box.h"
 #include "platform/terminal_text.h"
-#include "soundsetup/aircraft_sound_registration.h"
-#include "soundsetup/every_aircraft_registration.h"
 #include "soundsetup/game_installation.h"
-#include "soundsetup/sound_list_provisioning.h"
-#include "soundsetup/sound_list_run.h"
+#include "soundsetup/run_report.h"
+#include "soundsetup/sound_setup_run.h"
 
 // The line breaks are LF then CR, as the game's own tools wrote them.
 const char kConfirmationText[] =
@@ -50,7 +48,7 @@ void CSoundSetupApp::RunConfiguration() {
   if (AfxMessageBox(kConfirmationText, MB_YESNO, 0) != IDYES) return;
   std::string root;
   GetInstallRoot(root);
-  RunPhases(root, RunMode::Player());
+  RunPhases(root, CSoundSetupRun::Untold(), true);
   AfxMessageBox(kCompletionText, MB_ICONINFORMATION, 0);
 }
 
@@ -66,10 +64,8 @@ int CSoundSetupApp::RunFromCommandLine(const RunOptions& options) {
     return failed;
   }
   CChangeReport report(root, options.verbose);
-  // A preview makes the same steps, its changes recorded instead of made.
-  CMadeChanges made;
-  CRecordedChanges recorded;
-  RunPhases(root, RunMode{options.preview ? static_cast<CFileChanges&>(recorded) : made, report});
+  // A preview is the same run, without its commit.
+  RunPhases(root, report, !options.preview);
   platform::WriteStandardOutput(report.Text());
   if (report.Failures().empty()) return kExitDone;
   for (const std::string& failure : report.Failures()) {
@@ -78,40 +74,51 @@ int CSoundSetupApp::RunFromCommandLine(const RunOptions& options) {
   return failed;
 }
 
-void CSoundSetupApp::RunPhases(const std::string& root, const RunMode& mode) {
+int CSoundSetupApp::RunPhases(const std::string& root, CRunReport& report, bool commit) {
   // Without a root no installation is known: nothing to do, and the closing message all the same.
-  if (root.empty()) return;
-  // Two runs at once (a double-click twice, two terminals) would each save the sound list over
+  if (root.empty()) return 1;
+  // Two runs at once (a double-click twice, two terminals) would each write the sound list over
   // the other's registrations: a second run waits here until the first is done. The closing
   // message, which waits for the player, comes after the lock is let go.
   const platform::InstallationLock lock(root);
   // A phase that runs out of memory ends there; the player still learns that the run is over.
+  CSoundSetupRun run(root, report);
   try {
-    ::ProvisionSoundList(root, mode);
+    run.ProvisionSoundList();
   } catch (const std::bad_alloc&) {
   }
   try {
-    RegisterEveryAircraft(root, mode);
+    run.RegisterEveryAircraft();
   } catch (const std::bad_alloc&) {
+  }
+  try {
+    return commit ? run.Commit() : run.Finish();
+  } catch (const std::bad_alloc&) {
+    return 0;
   }
 }
 
-// Each phase asks for the installation root when it starts, as the registration does for every
-// aircraft.
+// Each phase alone asks for the installation root when it starts.
 void CSoundSetupApp::ProvisionSoundList() {
   std::string root;
   GetInstallRoot(root);
-  ::ProvisionSoundList(root);
+  CSoundSetupRun run(root);
+  run.ProvisionSoundList();
+  run.Commit();
 }
 
 void CSoundSetupApp::ScanAircraftFolders() {
   std::string root;
   GetInstallRoot(root);
-  RegisterEveryAircraft(root, RunMode::Player());
+  CSoundSetupRun run(root);
+  run.RegisterEveryAircraft();
+  run.Commit();
 }
 
 void CSoundSetupApp::RegisterAircraftSounds(const std::string& folderPath) {
   std::string root;
   GetInstallRoot(root);
-  ::RegisterAircraftSounds(root, folderPath);
+  CSoundSetupRun run(root);
+  run.RegisterAircraftSounds(folderPath);
+  run.Commit();
 }

@@ -4,7 +4,8 @@
 
 #include "app/command_line.h"
 #include "platform/win_app.h"
-#include "soundsetup/sound_list_run.h"
+
+class CRunReport;
 
 // The application: one confirmed run registers the sounds of every installed aircraft in the game's
 // 3D sound list. It holds no data: the phases are members only because the application class is
@@ -27,19 +28,20 @@ class CSoundSetupApp : public CWinApp {
   // change could not be made, one line on standard error. The exit code.
   int RunFromCommandLine(const RunOptions& options);
 
-  // Phase 1: restores flight\soundlist.ini from the game's catalog when it is missing.
+  // Each phase alone, as a run of its own, written when it returns. Phase 1: restores
+  // flight\soundlist.ini from the game's catalog when it is missing.
   void ProvisionSoundList();
   // Phase 2: registers the sounds of every folder under Objects\Aircraft\ into one load of the
-  // sound list, which is saved once, after the last.
+  // sound list, which is written once, after the last.
   void ScanAircraftFolders();
-  // Registers one aircraft's engine and afterburner sounds, the sound list saved before it
-  // returns. folderPath ends with a backslash. (The scan registers every aircraft into one load
-  // of the list and saves it once.)
+  // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash.
   void RegisterAircraftSounds(const std::string& folderPath);
 
  private:
-  // The two phases under the installation's lock, as mode says; nothing without a root.
-  void RunPhases(const std::string& root, const RunMode& mode);
+  // The two phases under the installation's lock, told to report, then the run's commit, or, for
+  // a preview, its end without the commit; nothing without a root. What the commit (or the end)
+  // gives: 1 when every change was made.
+  int RunPhases(const std::string& root, CRunReport& report, bool commit);
 };
 
 // The question asked before anything is read or written, and the closing message.

@@ -12,6 +12,7 @@
 #include "settings/name_table.h"
 #include "settings/settings_storage.h"
 
+struct SettingsFileBytes;
 struct SettingsFileLoad;
 
 // The settings model: a settings file of the game (an aircraft's settings, its data file, the 3D
@@ -90,6 +91,10 @@ class CSettingsDocument {
   // Load, and loaded gets what the load took of the file and which file it was (see
   // settings_file.h), so that a later look at the file can tell whether it still holds that.
   int Load(std::string_view path, SettingsFileLoad& loaded);
+  // The bytes that a load took of a file (ReadSettingsFileBytes) read in as Load reads them once
+  // the file is open: the document keeps their buffer, and its texts lie there. The path is not
+  // changed. The result as Load gives it.
+  int LoadBytes(SettingsFileBytes bytes);
   // SaveAs with the remembered path.
   int Save();
   // Remembers path, then replaces that file's content with the document in the written form,

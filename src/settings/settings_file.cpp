@@ -216,11 +216,20 @@ int CSettingsDocument::Load(std::string_view path, SettingsFileLoad& loaded) {
     loaded.identity = file.GetIdentity();
     SettingsFileBytes bytes = ReadSettingsFileBytes(file);
     loaded.content = ContentOf(bytes.View());
+    return LoadBytes(std::move(bytes));
+  } catch (const std::bad_alloc&) {
+    // Cut short anywhere, even between a section and its first entry.
+    m_mayNotReadBack = true;
+    return 0;
+  }
+}
+
+int CSettingsDocument::LoadBytes(SettingsFileBytes bytes) {
+  try {
     const int result = ReadKept(std::move(bytes.bytes), bytes.size);
     // A read error is no end of the file: what was read stays, but the load did not succeed.
     return bytes.complete ? result : 0;
   } catch (const std::bad_alloc&) {
-    // Cut short anywhere, even between a section and its first entry.
     m_mayNotReadBack = true;
     return 0;
   }

@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "soundsetup/every_aircraft_registration.h"
-#include "soundsetup/sound_list_run.h"
+#include "soundsetup/sound_setup_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,11 +20,18 @@ void Settings(const fs::path& root, const std::string& name, const std::string& 
              "[AircraftData]\r\nAircraftDataFile=" + dataFile + "\r\n");
 }
 
-// The account of the run on the installation under root, and the report's other lines.
-std::string Account(const fs::path& root, CFileChanges& changes) {
+// The account of the run on the installation under root, and the report's other lines; the run
+// committed, or previewed.
+std::string Account(const fs::path& root, bool preview) {
   const std::string installation = ProductPath(root) + "\\";
   CChangeReport report(installation, true);
-  RegisterEveryAircraft(installation, RunMode{changes, report});
+  CSoundSetupRun run(installation, report);
+  run.RegisterEveryAircraft();
+  if (preview) {
+    run.Finish();
+  } else {
+    run.Commit();
+  }
   return report.Text();
 }
 
@@ -59,13 +65,11 @@ TEST(AircraftAccount, SaysWhatEveryFolderGave) {
       "aircraft Objects/Aircraft/E: data file Objects/Aircraft/E/missing.dat is missing\n"
       "aircraft Objects/Aircraft/F: data file Objects/Aircraft/F/folder.dat cannot be read\n"
       "aircraft Objects/Aircraft/G: data file Objects/Aircraft/G/g.dat is empty (deleted)\n"
-      "aircraft Objects/Aircraft/H: data file Objects/Aircraft/H/../G/h.dat is empty and outside "
+      "aircraft Objects/Aircraft/H: data file Objects/Aircraft/G/h.dat is empty and outside "
       "the aircraft folder (left alone)\n";
-  CRecordedChanges recorded;
-  const std::string previewed = Account(root, recorded);
+  const std::string previewed = Account(root, true);
   EXPECT_TRUE(previewed.starts_with(account)) << previewed;
-  CMadeChanges made;
-  EXPECT_EQ(Account(root, made), previewed);
+  EXPECT_EQ(Account(root, false), previewed);
 }
 
 // A list that cannot be read: each present sound says that it is not registered.
@@ -74,8 +78,7 @@ TEST(AircraftAccount, SaysWhenTheListCannotBeRead) {
   WriteBytes(dir / "flight/soundlist.ini", "[SoundList]\r\nSoundFile001=s.wav\r\n[Open");
   Settings(dir.path(), "A", "a.dat");
   WriteBytes(dir / "Objects/Aircraft/A/a.dat", "[Sound]\r\nEngineSoundName=a.wav\r\n");
-  CMadeChanges made;
-  EXPECT_EQ(Account(dir.path(), made),
+  EXPECT_EQ(Account(dir.path(), false),
             "aircraft Objects/Aircraft/A: engine a.wav (not registered: the list cannot be read), "
             "afterburner none\n"
             "no changes\n");

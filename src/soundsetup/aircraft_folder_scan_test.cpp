@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "soundsetup/aircraft_sound_registration.h"
+#include "soundsetup/sound_setup_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -112,7 +112,9 @@ TEST(AircraftFolderScan, RegistersTheAircraftOneAfterTheOtherInListingOrder) {
   WriteBytes(root / "flight/soundlist.ini", "");
   const std::string rootText = ProductPath(root.path()) + "\\";
   ScanAircraftFolders(rootText, [&](const std::string& folderPath) {
-    RegisterAircraftSounds(rootText, folderPath);
+    CSoundSetupRun run(rootText);
+    run.RegisterAircraftSounds(folderPath);
+    run.Commit();
   });
 
   const std::string list = ReadBytes(root / "flight/soundlist.ini");

@@ -5,14 +5,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "paths/path_text.h"
+#include "platform/code_page.h"
 #include "platform/file.h"
-#include "platform/file_find.h"
-#include "soundsetup/aircraft_files.h"
-#include "soundsetup/listed_sounds.h"
+#include "settings/settings_lookup.h"
+#include "soundsetup/game_installation.h"
 #include "soundsetup/sound_list_run.h"
+#include "soundsetup/staged_installation.h"
 
 namespace {
+
+// The settings file is read as other programs may hold it open; the data file is opened alone.
+constexpr unsigned kOpenSettingsFile = CFile::modeRead | CFile::shareDenyNone;
+constexpr unsigned kOpenDataFile = CFile::modeRead | CFile::shareExclusive;
+
+// The last element of a folder path that ends with a backslash: the tail after the backslash
+// before the last one, without its backslashes. Under a double-byte code page a backslash byte
+// that ends a double-byte character is part of the name and stays.
+std::string FolderName(const std::string& folderPath) {
+  std::string tail;
+  TailAfterOccurrence(folderPath, CountOccurrences(folderPath, "\\") - 1, "\\", tail);
+  std::string name;
+  name.reserve(tail.size());
+  for (std::size_t i = 0; i < tail.size();) {
+    const std::size_t length = platform::CharacterLength(tail, i);
+    if (length == 2 || tail[i] != '\\') name.append(tail, i, length);
+    i += length;
+  }
+  return name;
+}
 
 // True when a data file name, appended to the aircraft folder, names a file inside that folder:
 // not rooted, no drive (nor a stream of a file), and no ".." element that climbs out.
@@ -23,112 +46,93 @@ bool StaysInsideFolder(std::string_view name) {
   while (start <= name.size()) {
     std::size_t end = name.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = name.size();
-    const std::string_view element = name.substr(start, end - start);
-    if (element == "..") return false;
+    if (name.substr(start, end - start) == "..") return false;
     start = end + 1;
   }
   return true;
 }
 
-using Outcome = AircraftAccount::Outcome;
+// The two small files of an aircraft are looked up, not loaded: the same values as a load and
+// GetValue give.
 
-// Registers the sounds that the data file gave and tells the aircraft's account.
-void RegisterSounds(AircraftAccount& account, DataFileSounds sounds, CSoundListRun& soundList) {
-  account.engine = sounds.engine.value_or(std::string(kAbsent));
-  account.afterburner = sounds.afterburner.value_or(std::string(kAbsent));
-  const RegisteredSounds fates = soundList.Register({account.engine, account.afterburner});
-  // A stored "error" is the sentinel; a missing key is absent.
-  const auto refine = [](SoundFate fate, const std::optional<std::string>& stored) {
-    return fate == SoundFate::kNone && stored == kAbsent ? SoundFate::kSentinel : fate;
-  };
-  account.engineFate = refine(fates.engine, sounds.engine);
-  account.afterburnerFate = refine(fates.afterburner, sounds.afterburner);
-  account.outcome = Outcome::kSounds;
-  soundList.Mode().report.AircraftGave(account);
+// The data file that a settings file names; none for none.
+std::optional<std::string> DataFileNameIn(const SettingsFileBytes& settingsFile) {
+  std::optional<std::string> name;
+  const std::string_view key[] = {"AircraftDataFile"};
+  LookUpSettingsText(settingsFile.View(), {"AircraftData", key}, {&name, 1});
+  if (name == kAbsent) name.reset();
+  return name;
 }
+
+AircraftSounds SoundsIn(const SettingsFileBytes& dataFile) {
+  std::optional<std::string> sounds[2];
+  const std::string_view keys[] = {"EngineSoundName", "AfterburnerSoundName"};
+  LookUpSettingsText(dataFile.View(), {"Sound", keys}, sounds);
+  return {std::move(sounds[0]), std::move(sounds[1])};
+}
+
+using Found = CStagedInstallation::Found;
+using Outcome = AircraftAccount::Outcome;
 
 }  // namespace
 
-void RegisterAircraftSounds(const std::string& root, const std::string& folderPath) {
-  CSoundListRun soundList(root);
-  RegisterAircraftSounds(folderPath, soundList);
-  soundList.Finish();
-}
-
 void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundList) {
-  // Without a root the sound list would be the working folder's: some other installation's.
-  if (soundList.Path().empty()) return;
-  const RunMode& mode = soundList.Mode();
+  CStagedInstallation& installation = soundList.Installation();
+  CRunReport& report = soundList.Report();
   AircraftAccount account;
   account.folderPath = folderPath;
-  const auto tell = [&](AircraftAccount::Outcome outcome) {
+  const auto tell = [&](Outcome outcome) {
     account.outcome = outcome;
-    mode.report.AircraftGave(account);
+    report.AircraftGave(account);
   };
 
   // The aircraft's settings file, named after its folder, names the aircraft's data file. A
-  // missing one is created empty, as its load would, and names nothing. Either file may be the
-  // sound list itself by another path: the run then opens it as the saves for the aircraft
-  // before would have left it.
-  const std::string settingsPath = SettingsFilePath(folderPath);
-  CFile settingsFile;
-  if (!soundList.OpenAircraftFile(settingsFile, settingsPath, kOpenSettingsFile)) {
-    CFileFind finder;
-    if (finder.FindFile(settingsPath)) return tell(Outcome::kSettingsFileUnreadable);
-    if (!mode.changes.CreateEmptyFile(settingsPath)) {
-      mode.report.Failed(settingsPath, "could not create", "its folder cannot be written");
+  // missing one is made empty, as its load would, and names nothing. Either file may be the sound
+  // list itself by another path, or a file that an aircraft before changed: it is read as the run
+  // left it.
+  const std::string settingsPath = folderPath + FolderName(folderPath) + ".ini";
+  const CStagedInstallation::FileRead settingsFile =
+      installation.Read(settingsPath, kOpenSettingsFile);
+  if (settingsFile.found == Found::kUnreadable) return tell(Outcome::kSettingsFileUnreadable);
+  if (settingsFile.found == Found::kMissing) {
+    if (!installation.Create(settingsPath, std::string())) {
+      report.Failed(settingsPath, "could not create", "its folder cannot be written");
       return tell(Outcome::kSettingsFileNotCreated);
     }
-    mode.report.FileCreated(settingsPath);
+    report.FileCreated(settingsPath);
     return tell(Outcome::kSettingsFileCreated);
   }
-  // The two small files are looked up, not loaded: the same values as a load and GetValue give.
-  const std::string dataFileName = DataFileNameIn(settingsFile);
-  if (dataFileName == kAbsent) return tell(Outcome::kNoDataFileNamed);
+  const std::optional<std::string> dataFileName = DataFileNameIn(settingsFile.bytes);
+  if (!dataFileName) return tell(Outcome::kNoDataFileNamed);
 
-  // The data file is opened alone, to learn whether it is empty, and a file that is not is read
+  // The data file is opened alone, to learn whether it is empty, and one that is not is read
   // through that same open. One that is missing, or that the system lists but that cannot be
   // opened (a folder of that name, a file without permission or held by another program), leaves
   // the aircraft alone.
-  const std::string dataFilePath = folderPath + dataFileName;
+  const std::string dataFilePath = folderPath + *dataFileName;
   account.dataFilePath = dataFilePath;
-  CFile dataFile;
-  if (!soundList.OpenAircraftFile(dataFile, dataFilePath, kOpenDataFile)) {
-    CFileFind finder;
-    return tell(finder.FindFile(dataFilePath) ? Outcome::kDataFileUnreadable
-                                              : Outcome::kDataFileMissing);
+  const CStagedInstallation::FileRead dataFile = installation.Read(dataFilePath, kOpenDataFile);
+  if (dataFile.found == Found::kMissing) return tell(Outcome::kDataFileMissing);
+  if (dataFile.found == Found::kUnreadable || dataFile.length < 0) {
+    return tell(Outcome::kDataFileUnreadable);
   }
-  const std::int64_t length = dataFile.GetLengthWhenOpened();
-  if (length < 0) return tell(Outcome::kDataFileUnreadable);
-  if (length == 0) {
-    const std::optional<platform::FileIdentity> identity = dataFile.GetIdentity();
-    dataFile.Close();
+  if (dataFile.length == 0) {
     // An empty data file is deleted; but a name that leads out of the aircraft folder never
     // makes the tool delete a file elsewhere.
-    if (!StaysInsideFolder(dataFileName)) return tell(Outcome::kDataFileEmptyOutside);
-    return tell(soundList.RemoveEmptyDataFile(dataFilePath, identity)
-                    ? Outcome::kDataFileDeleted
-                    : Outcome::kDataFileNotDeleted);
+    if (!StaysInsideFolder(*dataFileName)) return tell(Outcome::kDataFileEmptyOutside);
+    if (!installation.Remove(dataFilePath)) {
+      report.Failed(dataFilePath, "could not delete", "it is read-only or held open");
+      return tell(Outcome::kDataFileNotDeleted);
+    }
+    report.FileDeleted(dataFilePath);
+    return tell(Outcome::kDataFileDeleted);
   }
 
-  RegisterSounds(account, SoundsIn(dataFile), soundList);
-}
-
-bool RegisterReadAircraft(const std::string& folderPath, const AircraftFilesRead& read,
-                          CSoundListRun& soundList) {
-  // A file that is the list holding registrations not yet saved would not read as the run has it.
-  if (!read.complete || soundList.Path().empty() || soundList.HoldsUnsavedOf(read.settingsFile) ||
-      soundList.HoldsUnsavedOf(read.dataFile)) {
-    return false;
-  }
-  AircraftAccount account;
-  account.folderPath = folderPath;
-  if (read.dataFileName == kAbsent) {
-    account.outcome = Outcome::kNoDataFileNamed;
-    soundList.Mode().report.AircraftGave(account);
-    return true;
-  }
-  account.dataFilePath = folderPath + read.dataFileName;
-  RegisterSounds(account, read.sounds, soundList);
-  return true;
+  const AircraftSounds sounds = SoundsIn(dataFile.bytes);
+  const RegisteredSounds fates = soundList.Register(sounds);
+  account.engine = sounds.engine.value_or(std::string());
+  account.afterburner = sounds.afterburner.value_or(std::string());
+  account.engineFate = fates.engine;
+  account.afterburnerFate = fates.afterburner;
+  tell(Outcome::kSounds);
 }

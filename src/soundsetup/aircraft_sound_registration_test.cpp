@@ -1,5 +1,7 @@
 #include "soundsetup/aircraft_sound_registration.h"
 
+#include "soundsetup/sound_setup_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,8 +66,15 @@ class Registration : public ::testing::Test {
   }
   std::filesystem::path List() const { return m_root / "flight/soundlist.ini"; }
 
+  // One aircraft registered as a run of its own, written when it returns.
+  void RegisterAlone(const std::string& folderPath) {
+    CSoundSetupRun run(Root());
+    run.RegisterAircraftSounds(folderPath);
+    run.Commit();
+  }
+
   void Register(std::string_view folder = "F16") {
-    RegisterAircraftSounds(Root(), ProductPath(m_root / "Objects/Aircraft" / folder) + "\\");
+    RegisterAlone(ProductPath(m_root / "Objects/Aircraft" / folder) + "\\");
   }
 
   // Lays the data file and the sound list (null: none), registers the aircraft and gives the
@@ -325,7 +334,7 @@ TEST_F(RegistrationDoubleByte, AFolderNameEndingInABackslashByteKeepsIt) {
              "[AircraftData]\r\nAircraftDataFile=k.dat\r\n");
   WriteBytes(folder / "k.dat", Sounds("Kanji", ""));
   WriteBytes(List(), "");
-  RegisterAircraftSounds(Root(), ProductPath(m_root / "Objects/Aircraft") + "\\\x95\x5C\\");
+  RegisterAlone(ProductPath(m_root / "Objects/Aircraft") + "\\\x95\x5C\\");
   EXPECT_EQ(ReadBytes(List()), ListOf({"Kanji"}) + Defaults("Kanji"));
 }
 

@@ -6,12 +6,7 @@
 
 #include "settings/name_table.h"
 #include "settings/settings_document.h"
-
-// The section of the sound list that holds its numbered entries.
-inline constexpr std::string_view kSoundList = "SoundList";
-// The default of every lookup of the sound setup: a missing section, a missing key and a stored
-// "error" all mean that the value is absent.
-inline constexpr std::string_view kAbsent = "error";
+#include "soundsetup/game_installation.h"
 
 // The key of a numbered entry of the sound list: "SoundFile" and the index, zero-padded to three
 // digits, more digits from 1000 on.

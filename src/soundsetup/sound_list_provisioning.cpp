@@ -1,7 +1,13 @@
 #include "soundsetup/sound_list_provisioning.h"
 
+#include <optional>
+#include <utility>
+
 #include "catalog/catalog_archive.h"
 #include "platform/file_find.h"
+#include "soundsetup/game_installation.h"
+#include "soundsetup/run_report.h"
+#include "soundsetup/staged_installation.h"
 
 namespace {
 
@@ -18,23 +24,23 @@ CatalogShortfall WhyNoList(const CCatalogArchive& archive, const std::string& ca
 
 }  // namespace
 
-void ProvisionSoundList(const std::string& root, const RunMode& mode) {
-  // Without a root the paths would name the working folder's files: some other installation.
-  if (root.empty()) return;
+void ProvisionSoundList(const std::string& root, CStagedInstallation& installation,
+                        CRunReport& report) {
   // Any entry of that name counts, a folder or an empty or damaged file included: the player's
   // sound list is never replaced, only a missing one restored.
-  CFileFind finder;
-  if (finder.FindFile(root + "flight\\soundlist.ini")) return;
+  if (installation.Exists(GamePath(root, kSoundListFile))) return;
 
-  // The catalog writes the member as SOUNDLIST.INI; file names match without regard to case, so
-  // that is the file the registration later loads as soundlist.ini.
-  const std::string catalogPath = root + "flight\\flightdata.cat";
+  // The catalog names the member SOUNDLIST.INI when it writes it out; file names match without
+  // regard to case, so that is the file the registration later loads as soundlist.ini.
+  const std::string catalogPath = GamePath(root, kCatalogFile);
+  const std::string restoredPath = GamePath(root, kRestoredListFile);
   CCatalogArchive archive;
   archive.Open(catalogPath);
-  if (mode.changes.RestoreList(archive, root + "flight\\") == 1) {
-    mode.report.ListRestored(root + "flight\\SOUNDLIST.INI", catalogPath);
+  std::optional<std::string> list = archive.ReadMember(kCatalogListMember);
+  if (list && installation.Create(restoredPath, std::move(*list))) {
+    report.ListRestored(restoredPath, catalogPath);
   } else {
-    mode.report.ListNotRestored(catalogPath, WhyNoList(archive, catalogPath));
+    report.ListNotRestored(catalogPath, WhyNoList(archive, catalogPath));
   }
   archive.Close();
 }

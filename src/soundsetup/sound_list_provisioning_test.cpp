@@ -1,5 +1,7 @@
 #include "soundsetup/sound_list_provisioning.h"
 
+#include "soundsetup/sound_setup_run.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +25,11 @@ using testing_support::WriteCatalog;
 // A fixture installation.
 class Provisioning : public ::testing::Test {
  protected:
-  void Run() { ProvisionSoundList(ProductPath(m_root.path()) + "\\"); }
+  void Run() {
+    CSoundSetupRun run(ProductPath(m_root.path()) + "\\");
+    run.ProvisionSoundList();
+    run.Commit();
+  }
 
   TempDir m_root;
 };

@@ -1,5 +1,5 @@
-// A run loads the sound list once, registers every aircraft into that one document and saves it
-// once. These tests run seeded random installations twice, once as a run and once loading, changing
+// A run loads the sound list once, registers every aircraft into that one document and writes it
+// once, at its end. These tests run seeded random installations twice, once as a run and once loading, changing
 // and saving the list for every aircraft, and require the same files at the end. The lists and data
 // files hold texts that do not read back as themselves once written (blanks or a tab kept before a
 // NUL, a header alone, keys of blanks), brought in by the stock list or by any aircraft, the last
@@ -18,9 +18,7 @@
 #include "settings/settings_document.h"
 #include "settings/settings_writer.h"
 #include "soundsetup/aircraft_folder_scan.h"
-#include "soundsetup/aircraft_sound_registration.h"
-#include "soundsetup/every_aircraft_registration.h"
-#include "soundsetup/sound_list_run.h"
+#include "soundsetup/sound_setup_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -128,8 +126,8 @@ TEST(SoundListRunDifferential, LeavesWhatASaveForEveryAircraftLeaves) {
     std::mt19937 random(seed);
     TempDir dir;
     // Another program's change, made while the run holds the list, counts as made before the run:
-    // the run's registrations are made again on it. (The list read as a data file makes the run
-    // save early, after which the change would count from there.)
+    // the run's registrations are made again on it. (An aircraft that reads the list as its data
+    // file reads it as the run holds it, which the change would not be part of.)
     const bool outside = random() % 3 == 0;
     LayOut(dir / "run", random, !outside);
     std::filesystem::copy(dir / "run", dir / "each", std::filesystem::copy_options::recursive);
@@ -144,10 +142,10 @@ TEST(SoundListRunDifferential, LeavesWhatASaveForEveryAircraftLeaves) {
     }
     if (outside) {
       // The aircraft one after the other, so that the change comes between two of them.
-      CSoundListRun soundList(runRoot);
+      CSoundSetupRun run(runRoot);
       std::size_t aircraft = 0;
       ScanAircraftFolders(runRoot, [&](const std::string& folderPath) {
-        RegisterAircraftSounds(folderPath, soundList);
+        run.RegisterAircraftSounds(folderPath);
         if (aircraft++ == changeAt) {
           std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
           RenameANumberedEntry(dir / "run", same);
@@ -159,10 +157,11 @@ TEST(SoundListRunDifferential, LeavesWhatASaveForEveryAircraftLeaves) {
         std::mt19937 same(static_cast<std::mt19937::result_type>(draw));
         RenameANumberedEntry(dir / "run", same);
       }
-      EXPECT_EQ(soundList.Finish(), 1) << "seed " << seed;
+      EXPECT_EQ(run.Commit(), 1) << "seed " << seed;
     } else {
-      // The program's run, its aircraft files read ahead.
-      EXPECT_EQ(RegisterEveryAircraft(runRoot, RunMode::Player()), 1) << "seed " << seed;
+      CSoundSetupRun run(runRoot);
+      run.RegisterEveryAircraft();
+      EXPECT_EQ(run.Commit(), 1) << "seed " << seed;
     }
     SavePerAircraft(eachRoot);
     EXPECT_EQ(ListBytes(dir / "run"), ListBytes(dir / "each")) << "seed " << seed;

@@ -11,8 +11,7 @@
 #include "platform/fault_injection.h"
 #include "save_per_aircraft.h"
 #include "soundsetup/aircraft_folder_scan.h"
-#include "soundsetup/aircraft_sound_registration.h"
-#include "soundsetup/every_aircraft_registration.h"
+#include "soundsetup/sound_setup_run.h"
 #include "support/failing_allocations.h"
 #include "support/temp_dir.h"
 
@@ -40,7 +39,11 @@ void LayOutAircraft(const fs::path& root, const std::string& name, const std::st
 std::string RootOf(const fs::path& root) { return ProductPath(root) + "\\"; }
 
 // The run of the program: one list for every aircraft, saved at the end.
-int RunOnce(const fs::path& root) { return RegisterEveryAircraft(RootOf(root), RunMode::Player()); }
+int RunOnce(const fs::path& root) {
+  CSoundSetupRun run(RootOf(root));
+  run.RegisterEveryAircraft();
+  return run.Commit();
+}
 
 // The reference: a load, a registration and a save of the list for every aircraft in turn.
 void RegisterEachAircraftAlone(const fs::path& root) { SavePerAircraft(RootOf(root)); }
@@ -56,13 +59,13 @@ TEST(SoundListRun, WritesTheListOnceAfterTheLastAircraft) {
   const auto yesterday = fs::last_write_time(list) - std::chrono::hours(24);
   fs::last_write_time(list, yesterday);
 
-  CSoundListRun soundList(RootOf(dir / "run"));
+  CSoundSetupRun run(RootOf(dir / "run"));
   ScanAircraftFolders(RootOf(dir / "run"), [&](const std::string& folderPath) {
-    RegisterAircraftSounds(folderPath, soundList);
+    run.RegisterAircraftSounds(folderPath);
     EXPECT_EQ(ReadBytes(list), kStockList) << "written before the run ends";
     EXPECT_EQ(fs::last_write_time(list), yesterday);
   });
-  EXPECT_EQ(soundList.Finish(), 1);
+  EXPECT_EQ(run.Commit(), 1);
   RegisterEachAircraftAlone(dir / "each");
   EXPECT_EQ(Snapshot(dir / "run"), Snapshot(dir / "each"));
   EXPECT_NE(ReadBytes(list), kStockList);
@@ -116,12 +119,10 @@ TEST(SoundListRun, RegistersAgainOnAnotherProgramsChange) {
   fs::copy(dir / "run", dir / "each", fs::copy_options::recursive);
   WriteBytes(dir / "each/flight/soundlist.ini", changed);
 
-  CSoundListRun soundList(RootOf(dir / "run"));
-  ScanAircraftFolders(RootOf(dir / "run"), [&](const std::string& folderPath) {
-    RegisterAircraftSounds(folderPath, soundList);
-  });
+  CSoundSetupRun run(RootOf(dir / "run"));
+  run.RegisterEveryAircraft();
   WriteBytes(dir / "run/flight/soundlist.ini", changed);
-  EXPECT_EQ(soundList.Finish(), 1);
+  EXPECT_EQ(run.Commit(), 1);
   RegisterEachAircraftAlone(dir / "each");
   EXPECT_EQ(Snapshot(dir / "run"), Snapshot(dir / "each"));
   EXPECT_NE(ReadBytes(dir / "run/flight/soundlist.ini").find("[Listener]"), std::string::npos);
@@ -135,13 +136,10 @@ TEST(SoundListRun, ADroppedRegistrationIsAFailure) {
   WriteBytes(dir / "flight/soundlist.ini", kStockList);
   LayOutAircraft(dir.path(), "A", "a_engine.wav", "a_burner.wav");
   CChangeReport report(RootOf(dir.path()));
-  CMadeChanges made;
-  CSoundListRun soundList(RootOf(dir.path()), RunMode{made, report});
-  ScanAircraftFolders(RootOf(dir.path()), [&](const std::string& folderPath) {
-    RegisterAircraftSounds(folderPath, soundList);
-  });
+  CSoundSetupRun run(RootOf(dir.path()), report);
+  run.RegisterEveryAircraft();
   WriteBytes(dir / "flight/soundlist.ini", broken);
-  EXPECT_EQ(soundList.Finish(), 0);
+  EXPECT_EQ(run.Commit(), 0);
   EXPECT_EQ(ReadBytes(dir / "flight/soundlist.ini"), broken);
   ASSERT_EQ(report.Failures().size(), 2u);
   EXPECT_TRUE(report.Failures()[0].starts_with("could not read flight/soundlist.ini: "))
@@ -159,14 +157,11 @@ TEST(SoundListRun, ReportsItsOwnChangesOnAnotherProgramsChange) {
   LayOutAircraft(dir.path(), "B", "b_engine.wav", "stock.wav");
 
   CChangeReport report(RootOf(dir.path()));
-  CMadeChanges made;
-  CSoundListRun soundList(RootOf(dir.path()), RunMode{made, report});
-  ScanAircraftFolders(RootOf(dir.path()), [&](const std::string& folderPath) {
-    RegisterAircraftSounds(folderPath, soundList);
-  });
+  CSoundSetupRun run(RootOf(dir.path()), report);
+  run.RegisterEveryAircraft();
   WriteBytes(dir / "flight/soundlist.ini",
              "[SoundList]\r\nSoundFile001=other.wav\r\nSoundFile002=a_engine.wav\r\n\r\n");
-  EXPECT_EQ(soundList.Finish(), 1);
+  EXPECT_EQ(run.Commit(), 1);
   EXPECT_EQ(report.Text(),
             "added [SoundList] SoundFile003=a_burner.wav\n"
             "added [SoundList] SoundFile004=b_engine.wav\n"
@@ -193,7 +188,8 @@ TEST(SoundListRun, AnAircraftThatRunsOutOfMemoryLeavesTheListAsTheOneBefore) {
   for (std::size_t count = 1;; ++count) {
     const fs::path root = dir / ("run" + std::to_string(count));
     WriteBytes(root / "flight/soundlist.ini", kStockList);
-    CSoundListRun soundList(RootOf(root));
+    CStagedInstallation installation;
+    CSoundListRun soundList(RootOf(root), installation, CSoundSetupRun::Untold());
     soundList.Register({"a_engine.wav", "a_burner.wav"});
     {
       const testing_support::FailingAllocation failing(count);
@@ -202,6 +198,7 @@ TEST(SoundListRun, AnAircraftThatRunsOutOfMemoryLeavesTheListAsTheOneBefore) {
     const bool failed = testing_support::AllocationFailed();
     soundList.Register({"c_engine.wav", "stock.wav"});
     ASSERT_EQ(soundList.Finish(), 1);
+    ASSERT_TRUE(installation.Commit(soundList.Path(), CSoundSetupRun::Untold()));
     if (!failed) break;
     ++failures;
     EXPECT_EQ(ReadBytes(root / "flight/soundlist.ini"), expected) << "failing allocation " << count;

@@ -1,6 +1,6 @@
 """A disk that fills up during the run: the sound list and the restored SOUNDLIST.INI are whole
-files at every moment (the run's one save, when it does not fit, leaves the list as it was before the
-run), no temporary file stays behind, nothing else changes and the run still ends with exit code 0.
+files at every moment (the run writes once, at its end; when that does not fit, it leaves the list
+as it was before the run, missing for a list that was to be restored), no temporary file stays behind, nothing else changes and the run still ends with exit code 0.
 
 The installation lies on a small tmpfs of its own, filled to the free space each case wants, so
 this test needs root (it is skipped otherwise)."""
@@ -139,6 +139,11 @@ def main():
                               f"does")
                 continue
             states = from_stock if present or data in from_stock else from_empty
+            if data is None and not present:
+                # The run's one write did not fit: no list, as before the run.
+                print(f"{what}: no list, as before the run")
+                checks.expect(expected in (None, 0), f"{what}: no list")
+                continue
             if checks.expect(data in states,
                              f"{what}: sound list of {len(data or b'')} bytes is no whole state"):
                 done = states.index(data)

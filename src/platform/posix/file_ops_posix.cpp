@@ -1,11 +1,11 @@
 // Deleting a file and saving one atomically on Linux, with the Windows path rules and the
 // read-only mark that a file without write permission bits carries.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +14,7 @@
 
 #include "common/content_write.h"
 #include "common/file_write.h"
+#include "common/save_temporary_name.h"
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
 #include "posix/interrupted_save.h"
@@ -21,24 +22,6 @@
 
 namespace platform {
 namespace {
-
-// Follows symbolic links from path to the file that they finally name (which may not exist yet).
-std::optional<std::string> FollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
-    target.resize(static_cast<std::size_t>(length));
-    if (target.front() != '/') {
-      const std::size_t slash = path.rfind('/');
-      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-    }
-    path = target;
-  }
-  return std::nullopt;
-}
 
 // Six letters or digits, as the name of a temporary file of a save has them.
 std::string RandomSuffix() {
@@ -59,21 +42,33 @@ bool IsMarkedReadOnly(const struct stat& info) {
 
 }  // namespace
 
-bool RemoveFile(const std::string& path) {
+namespace {
+
+// The file that RemoveFile deletes at path: none for a folder or a read-only file.
+std::optional<std::string> RemovableFile(const std::string& path) {
   const std::optional<std::string> resolved = posix::ResolveExisting(path);
-  if (!resolved) return false;
+  if (!resolved) return std::nullopt;
   struct stat info;
   if (::lstat(resolved->c_str(), &info) != 0 || S_ISDIR(info.st_mode) || IsMarkedReadOnly(info)) {
-    return false;
+    return std::nullopt;
   }
-  return ::unlink(resolved->c_str()) == 0;
+  return resolved;
+}
+
+}  // namespace
+
+bool IsRemovableFile(const std::string& path) { return RemovableFile(path).has_value(); }
+
+bool RemoveFile(const std::string& path) {
+  const std::optional<std::string> file = RemovableFile(path);
+  return file && ::unlink(file->c_str()) == 0;
 }
 
 bool ReplaceFileContents(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write) {
   const std::optional<std::string> named = posix::ResolveForCreate(path);
   if (!named) return false;
-  const std::optional<std::string> target = FollowLinks(*named);
+  const std::optional<std::string> target = posix::FollowLinks(*named);
   if (!target) return false;
 
   struct stat existing;
@@ -93,7 +88,7 @@ bool ReplaceFileContents(const std::string& path,
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = name + ".soundsetup-" + RandomSuffix() + ".tmp";
+    temporary = name + std::string(kSaveTemporaryInfix) + RandomSuffix() + std::string(kSaveTemporaryEnd);
     // A signal between the creation and the naming would leave the file behind.
     const posix::SignalsHeldBack heldBack;
     fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -129,6 +124,32 @@ bool ReplaceFileContents(const std::string& path,
   if (ok) ::fsync(folder);
   ::close(folder);
   return ok;
+}
+
+void RemoveStoppedSaves(const std::string& path) {
+  const std::optional<std::string> named = posix::ResolveForCreate(path);
+  const std::optional<std::string> target = named ? posix::FollowLinks(*named) : std::nullopt;
+  if (!target) return;
+  const std::size_t slash = target->rfind('/');
+  const std::string folderPath = slash == std::string::npos ? "." : target->substr(0, slash + 1);
+  const std::string_view name = std::string_view(*target).substr(slash + 1);
+  const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  DIR* const listing = ::fdopendir(folder);
+  if (listing == nullptr) {
+    ::close(folder);
+    return;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view candidate(entry->d_name);
+    struct stat info;
+    // Only a file of our own name, never a folder or a link that such a name was given.
+    if (IsSaveTemporaryOf(candidate, name) &&
+        ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      ::unlinkat(folder, entry->d_name, 0);
+    }
+  }
+  ::closedir(listing);
 }
 
 }  // namespace platform

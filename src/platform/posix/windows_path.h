@@ -90,6 +90,10 @@ std::optional<std::string> ResolveExisting(std::string_view path);
 // with a separator or names no file.
 std::optional<std::string> ResolveForCreate(std::string_view path);
 
+// Follows symbolic links from the POSIX path path to the file that they finally name, which may not
+// exist yet; none for a loop or a link that cannot be read.
+std::optional<std::string> FollowLinks(std::string path);
+
 // The POSIX form of a path that is already resolved element by element ("a/b" from "a", "b").
 std::string Join(const std::string& dir, std::string_view name);
 

@@ -10,6 +10,7 @@
 
 #include "common/content_write.h"
 #include "common/file_write.h"
+#include "common/save_temporary_name.h"
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
 #include "win32/wide_path.h"
@@ -60,6 +61,13 @@ bool RemoveFile(const std::string& path) {
   return !path.empty() && DeleteFileA(path.c_str()) != FALSE;
 }
 
+bool IsRemovableFile(const std::string& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
 bool ReplaceFileContents(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write) {
   if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
@@ -84,7 +92,8 @@ bool ReplaceFileContents(const std::string& path,
   std::wstring tempPath;
   HANDLE temp = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 16 && temp == INVALID_HANDLE_VALUE; ++attempt) {
-    const std::string suffix = ".soundsetup-" + RandomSuffix() + ".tmp";
+    const std::string suffix =
+        std::string(kSaveTemporaryInfix) + RandomSuffix() + std::string(kSaveTemporaryEnd);
     tempPath = target + WidePath(suffix);
     temp = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, newAttributes,
                        nullptr);
@@ -103,6 +112,31 @@ bool ReplaceFileContents(const std::string& path,
   done = done && MoveOver(tempPath, target);
   if (!done) DeleteFileW(tempPath.c_str());
   return done;
+}
+
+void RemoveStoppedSaves(const std::string& path) {
+  if (path.empty() || path.back() == '\\' || path.back() == '/') return;
+  std::wstring target = LongWidePath(path);
+  if (target.empty()) return;
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    target = FinalWidePath(target);
+  }
+  const std::size_t separator = target.rfind(L'\\');
+  if (separator == std::wstring::npos) return;
+  const std::wstring folder = target.substr(0, separator + 1);
+  const std::wstring_view name = std::wstring_view(target).substr(separator + 1);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    // Only a file of our own name, never a folder or a link that such a name was given.
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+        IsSaveTemporaryOf(std::wstring_view(found.cFileName), name)) {
+      DeleteFileW((folder + found.cFileName).c_str());
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 }  // namespace platform

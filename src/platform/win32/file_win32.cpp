@@ -76,8 +76,6 @@ bool CFile::Open(const std::string& path, unsigned flags) {
   return true;
 }
 
-bool CFile::OpensRefuseEachOther() { return true; }
-
 bool CFile::IsOpen() const { return m_handle != kClosed; }
 
 std::int64_t CFile::Read(void* buffer, std::size_t count) {

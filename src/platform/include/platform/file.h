@@ -51,10 +51,6 @@ class CFile : public CObject {
   // The file's size when it was opened, or -1 when not open: GetLength without asking again.
   std::int64_t GetLengthWhenOpened() const { return m_openedLength; }
 
-  // True where an open of a file can be refused because another open of it, in this program or
-  // another, does not share it (the sharing modes of Windows); POSIX opens never refuse each other.
-  static bool OpensRefuseEachOther();
-
  private:
   std::intptr_t m_handle;
   std::optional<platform::FileIdentity> m_identity;

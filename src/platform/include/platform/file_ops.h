@@ -10,6 +10,9 @@ namespace platform {
 // deleted. On POSIX a file without any write permission bit counts as read-only for every user,
 // root included; ReplaceFileContents refuses such a target too.
 bool RemoveFile(const std::string& path);
+// True when RemoveFile would delete the file at path as far as the file itself can tell: it is
+// there, it is no folder and it is not read-only. (The folder may still refuse the deletion.)
+bool IsRemovableFile(const std::string& path);
 
 // Replaces the content of the file at path with bytes, all or nothing: the bytes go to a new
 // temporary file in the same folder (named "<file name>.soundsetup-<random>.tmp", so a copy left by
@@ -27,5 +30,10 @@ using ContentSink = std::function<bool(std::string_view)>;
 // throws), and the target is then unchanged.
 bool ReplaceFileContents(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write);
+
+// Removes what saves of the file at path that were stopped before their end (the program killed)
+// left beside it: files named as ReplaceFileContents names its temporary files, after the file
+// that path reaches (links followed) or would create, in that file's folder, and nothing else.
+void RemoveStoppedSaves(const std::string& path);
 
 }  // namespace platform

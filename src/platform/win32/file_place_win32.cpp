@@ -1,0 +1,40 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include "platform/file_place.h"
+#include "win32/wide_path.h"
+
+namespace platform {
+
+std::optional<FilePlace> PlaceOf(const std::string& path, Links links) {
+  if (path.empty() || path.back() == '\\' || path.back() == '/') return std::nullopt;
+  std::wstring full = LongWidePath(path);
+  if (full.empty()) return std::nullopt;
+  // An existing file as the system names it: through links, and by its long name whatever name
+  // the path gave it.
+  const DWORD attributes = GetFileAttributesW(full.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (links == Links::kFollow || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)) {
+    std::wstring final = FinalWidePath(full);
+    if (!final.empty()) full = std::move(final);
+  }
+  const std::size_t separator = full.rfind(L'\\');
+  if (separator == std::wstring::npos || separator + 1 == full.size()) return std::nullopt;
+  const std::wstring folder = full.substr(0, separator + 1);
+  HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
+  std::wstring name = full.substr(separator + 1);
+  CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+  return FilePlace{{info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
+                   std::u16string(name.begin(), name.end())};
+}
+
+}  // namespace platform
