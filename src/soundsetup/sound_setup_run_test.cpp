@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "catalog/catalog_archive.h"
@@ -213,18 +214,32 @@ TEST(SoundSetupRun, EndsAsRegisteringOneAircraftAfterTheOther) {
       if (preview) {
         EXPECT_EQ(Snapshot(dir / "run"), before) << c.what << ", previewed";
         // What the preview tells is what the run tells.
-        TempDir again;
-        fs::copy(dir / "run", again.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        fs::copy(dir / "run", dir / "again",
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         for (const auto& [link, target] : c.links) {
-          fs::remove(again / link);
-          LinkFolders(again.path(), link, target);
+          fs::remove(dir / "again" / link);
+          LinkFolders(dir / "again", link, target);
         }
-        EXPECT_EQ(run, ReportOfRun(again.path(), false)) << c.what;
+        EXPECT_EQ(run, ReportOfRun(dir / "again", false)) << c.what;
       } else {
         EXPECT_EQ(Snapshot(dir / "run"), Snapshot(dir / "inTurn")) << c.what;
       }
     }
   }
+}
+
+// The temporary file of a save that a killed run left is removed by the next run, which writes
+// there; a preview, which writes nothing, leaves it.
+TEST(SoundSetupRun, TheCommitRemovesWhatAKilledSaveLeft) {
+  TempDir dir;
+  WriteBytes(dir / "flight/soundlist.ini", "[SoundList]\r\nSoundFile001=stock.wav\r\n");
+  WriteBytes(dir / "flight/soundlist.ini.soundsetup-k1LLed.tmp", "[SoundList]\r\nSoundFi");
+  Aircraft(dir.path(), "A", "stock.wav");
+  const std::set<std::string> before = testing_support::FileNames(dir / "flight");
+  ReportOfRun(dir.path(), true);
+  EXPECT_EQ(testing_support::FileNames(dir / "flight"), before);
+  ReportOfRun(dir.path(), false);
+  EXPECT_EQ(testing_support::FileNames(dir / "flight"), std::set<std::string>{"soundlist.ini"});
 }
 
 }  // namespace

@@ -77,4 +77,39 @@ TEST_F(FailedSave, EveryCountedCallCanFailTheSave) {
   }
 }
 
+// What a killed save left beside its target is removed: the temporary files of saves of that file,
+// in either build's form and in any letter case of its name, and nothing else, not even a folder of
+// such a name. A target that is missing (a list that was to be restored) finds them too.
+TEST(StoppedSaves, OnlyTheTemporaryFilesOfSavesOfTheFileAreRemoved) {
+  const struct {
+    const char* name;
+    bool removed;
+  } entries[] = {
+      {"SOUNDLIST.INI.soundsetup-a1B2c3.tmp", true},
+      {"soundlist.ini.soundsetup-0123456789abcdef.tmp", true},
+      {"SoundList.ini.soundsetup-Zz9Yy8.tmp", true},
+      {"soundlist.ini.soundsetup-a1b2c.tmp", false},     // too short a random part
+      {"soundlist.ini.soundsetup-a1b2c3d.tmp", false},   // seven
+      {"soundlist.ini.soundsetup-a1-2c3.tmp", false},    // not a letter or a digit
+      {"soundlist.ini.soundsetup-a1b2c3.TMP2", false},
+      {"soundlist.ini.backup-a1b2c3.tmp", false},
+      {"theater.ini.soundsetup-a1b2c3.tmp", false},      // another file's save
+      {"xsoundlist.ini.soundsetup-a1b2c3.tmp", false},
+      {"flightdata.cat", false},
+  };
+  for (const bool listThere : {true, false}) {
+    testing_support::TempDir dir;
+    if (listThere) WriteBytes(dir / "soundlist.ini", "list");
+    for (const auto& entry : entries) WriteBytes(dir / entry.name, "x");
+    std::filesystem::create_directories(dir / "soundlist.ini.soundsetup-folder.tmp");
+    platform::RemoveStoppedSaves(testing_support::ProductPath(dir / "SoundList.ini"));
+    std::set<std::string> expected = {"soundlist.ini.soundsetup-folder.tmp"};
+    if (listThere) expected.insert("soundlist.ini");
+    for (const auto& entry : entries) {
+      if (!entry.removed) expected.insert(entry.name);
+    }
+    EXPECT_EQ(FileNames(dir.path()), expected) << (listThere ? "list there" : "no list");
+  }
+}
+
 }  // namespace
