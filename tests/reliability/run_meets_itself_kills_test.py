@@ -125,7 +125,8 @@ def list_restored_from_catalog(root, fillers):
 LAYOUTS = [
     ("data file named ..\\..\\..\\FLIGHT\\SoundList.ini", data_file_named_by_path),
     ("data file a link to the list", data_file_linked_to_list),
-    ("settings file the list through a folder linked to flight", settings_file_through_linked_folder),
+    ("settings file the list through a folder linked to flight",
+     settings_file_through_linked_folder),
     ("empty list deleted as a data file and made again", empty_list_deleted_and_made_again),
     ("list restored from the catalog", list_restored_from_catalog),
 ]
