@@ -20,7 +20,9 @@ import harness as h
 
 FILLERS = int(os.environ.get("SOUNDSETUP_FILLERS", "60"))  # aircraft on each side, random kills
 RANDOM_KILLS = int(os.environ.get("SOUNDSETUP_KILLS", "25"))  # per layout
-ATTEMPTS = 8  # tries to land a kill right before one change, the count shifting between runs
+# Tries to land a kill right before one change: the main thread's count of opens shifts between
+# runs by the reads that it makes itself when a reader thread is late (more so on a loaded machine).
+ATTEMPTS = 30
 # The system calls that can change a file or a folder; '?' lets strace pass over a name that the
 # machine's system has not got. Opens count only with a flag that writes, writes only into a file of
 # the installation.
@@ -218,12 +220,14 @@ def check_killed(checks, layout, root, label):
 class Call:
     def __init__(self, thread, name, text, root):
         self.thread, self.name = thread, name
+        # The same call, whether strace wrote it whole or cut by another thread's line.
         text = text.split(" <unfinished ...>")[0]
-        text = re.sub(r"\) += .*$", ")", text)
+        text = re.sub(r"\) += .*$", "", text)
         text = TEMPORARY_PART.sub(".soundsetup-*.tmp", text.replace(root, "ROOT"))
+        text = re.sub(r"\b\d+<", "<", text)  # a descriptor's number depends on what is open
         if name in WRITES:
             text = text.split(",")[0]  # the file, not the bytes
-        self.text = f"{name}({text}"
+        self.text = f"{name}({text})"
         self.changing = "ROOT" in self.text and (name not in OPENS or
                                                  bool(WRITING_FLAGS.search(self.text)))
         self.index = 0  # which call of its name in its thread
@@ -259,7 +263,8 @@ def kill_before_each_change(checks, layout, scratch):
     """Traces an uninterrupted run, then kills a traced run right before each change that it made,
     by the change's system call counted in its thread. Reader threads shift the count of the opens
     between runs: a kill that landed elsewhere is checked all the same, and the count is moved
-    towards the change. Returns how many changes a kill landed right before, of how many."""
+    towards the change. Returns how many changes a kill landed right before, of how many, and the
+    traced runs that took."""
     root = scratch.join("traced")
     log = scratch.join("trace.log")
     h.copy_installation(layout.template, root)
@@ -270,10 +275,12 @@ def kill_before_each_change(checks, layout, scratch):
     h.remove_tree(root)
     changes = [call for call in traced_calls(log, root)[0] if call.changing]
     checks.expect(changes, f"{layout.name}: the trace shows the run's changes")
-    landed = 0
+    landed = tries = 0
     for change in changes:
         when = change.index
         for attempt in range(ATTEMPTS):
+            tries += 1
+            when = max(1, when)
             h.copy_installation(layout.template, root)
             run = traced_run(root, log, (change.name, when))
             calls, killed = traced_calls(log, root)
@@ -294,7 +301,7 @@ def kill_before_each_change(checks, layout, scratch):
         else:
             checks.fail(f"{layout.name}: no kill landed right before {change.text} in "
                         f"{ATTEMPTS} tries")
-    return landed, len(changes)
+    return landed, len(changes), tries
 
 
 def kill_at_random_moments(checks, layout, scratch, rng):
@@ -341,8 +348,9 @@ def main():
     with h.Scratch() as scratch:
         for number, (name, lay) in enumerate(LAYOUTS):
             small = Layout(checks, scratch, exe, catalog, number, name, lay, 0)
-            landed, changes = kill_before_each_change(checks, small, scratch)
-            figures.append((small, f"kills right before {landed} of {changes} changes"))
+            landed, changes, tries = kill_before_each_change(checks, small, scratch)
+            figures.append((small, f"kills right before {landed} of {changes} changes in {tries} "
+                                   f"traced runs"))
             big = Layout(checks, scratch, exe, catalog, number, name, lay, FILLERS)
             kill_at_random_moments(checks, big, scratch, rng)
             figures.append((big, "random moments"))
