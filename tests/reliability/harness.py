@@ -420,14 +420,15 @@ def _find_name(folder, name):
 
 def snapshot(root, times=False):
     """Every entry below root by relative path: kind, permission bits and content (or link target);
-    with times, also the modification time, so that a rewrite with the same bytes shows."""
+    with times, also the modification time and the inode, so that a rewrite with the same bytes
+    shows, even one within the file system's clock tick (a replacement is a new inode)."""
     tree = {}
     for folder, dirs, files in os.walk(root):
         for name in dirs + files:
             full = os.path.join(folder, name)
             relative = os.path.relpath(full, root)
             info = os.lstat(full)
-            when = info.st_mtime_ns if times else None
+            when = (info.st_mtime_ns, info.st_ino) if times else None
             if stat.S_ISLNK(info.st_mode):
                 tree[relative] = ("link", os.readlink(full), when)
             elif stat.S_ISDIR(info.st_mode):
