@@ -252,7 +252,10 @@ def traced_calls(log, root):
 
 
 def traced_run(root, log, inject=None):
-    command = ["strace", "-f", "-qq", "-y", "-s", "4096", "-o", log,
+    # The leak checker of a sanitized build refuses to run under a tracer.
+    sanitizer = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    command = ["env", "ASAN_OPTIONS=" + sanitizer,
+               "strace", "-f", "-qq", "-y", "-s", "4096", "-o", log,
                "-e", "trace=" + ",".join("?" + name for name in CHANGING)]
     if inject is not None:
         command += ["-e", "inject=%s:signal=KILL:when=%d" % inject]
