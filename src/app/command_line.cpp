@@ -222,13 +222,18 @@ std::string HelpText(std::string_view program) {
          " [OPTION]...\n"
          "Registers the engine and afterburner sound of every aircraft of the game in its\n"
          "3D sound list, flight\\soundlist.ini. It asks before it changes anything.\n"
-         "\n" +
+         "\n"
+         "Options:\n" +
          options +
          "\n"
          "Other arguments, such as files dropped on the program, are ignored; so is every\n"
-         "argument after \"--\". Exit status: 0; 1 when -y could not make a change it\n"
-         "meant to (one line on standard error says which and why); 2 for a command line\n"
-         "it does not take.\n";
+         "argument after \"--\".\n"
+         "\n"
+         "Exit status: 0; 1 when -y could not make a change it meant to, found no game\n"
+         "or a sound list it cannot read (one line on standard error says which and why);\n"
+         "2 for a command line it does not take.\n"
+         "\n"
+         "See the manual page soundsetup(1) for examples and the files it changes.\n";
 }
 
 std::string VersionText() { return std::string("soundsetup ") + SOUNDSETUP_VERSION + "\n"; }

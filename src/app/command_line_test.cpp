@@ -161,6 +161,28 @@ TEST(CommandLine, HelpNamesTheProgramAndEveryOption) {
   EXPECT_EQ(help.back(), '\n');
 }
 
+// The help's paragraphs as the manual page's maker (help2man) reads them: the options under
+// "Options:", the exit status a paragraph of its own, and last the one line that points to the
+// manual page. The page gives its own section for the exit status and drops these two paragraphs
+// by their first words.
+TEST(CommandLine, HelpEndsWithTheExitStatusAndThePointerToTheManualPage) {
+  const std::string help = HelpText("Hangar");
+  EXPECT_NE(help.find("\n\nOptions:\n  -C, --root DIR  "), std::string::npos) << help;
+  // A paragraph of its own, from its first words to the last of its three codes.
+  const std::size_t exitStatus = help.find("\n\nExit status: 0; 1 when -y could not make a change");
+  ASSERT_NE(exitStatus, std::string::npos) << help;
+  const std::size_t end = help.find("\n\n", exitStatus + 2);
+  ASSERT_NE(end, std::string::npos) << help;
+  EXPECT_TRUE(help.substr(exitStatus, end - exitStatus)
+                  .ends_with("2 for a command line it does not take."))
+      << help;
+  const std::string pointer =
+      "\n\nSee the manual page soundsetup(1) for examples and the files it changes.\n";
+  EXPECT_TRUE(help.ends_with(pointer)) << help;
+  // Under another name the pointer still names the page that the archive holds.
+  EXPECT_TRUE(HelpText("./sim-sounds").ends_with(pointer));
+}
+
 // The table itself: every option can be written in full and no name is taken twice, so that the
 // reading's first match is the only one.
 TEST(CommandLine, EveryOptionHasALongNameOfItsOwn) {
