@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fuzz_work_folder.h"
+#include "platform/file.h"
 #include "settings/settings_document.h"
 #include "settings/settings_file.h"
 #include "settings/settings_lookup.h"
@@ -119,12 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(LookUpSettingsText(bytes, lookup, values) == result, "another result in memory");
     Require(values == expected, "other values in memory");
 
+    // The file's bytes as the run reads an aircraft's file.
+    CFile open;
+    Require(open.Open(ProductPath(file), CFile::modeRead | CFile::shareExclusive),
+            "cannot open the input file");
+    const SettingsFileBytes read = ReadSettingsFileBytes(open);
+    Require(ContentOf(read.View()) == documentLoad.content, "another content taken of the file");
     values.assign(keys.size(), std::string("stale"));
-    SettingsFileLoad lookupLoad;
-    Require(LookUpSettings(ProductPath(file), lookup, values, &lookupLoad) == result,
+    Require(LookUpSettingsText(read.View(), lookup, values) == result,
             "another result from the file");
     Require(values == expected, "other values from the file");
-    Require(lookupLoad.content == documentLoad.content, "another content taken of the file");
   }
   return 0;
 }

@@ -266,10 +266,10 @@ const SettingsEntry& CSettingsDocument::FindOrCreateEntry(std::string_view secti
 
 // The document as the handler of a reader of its own buffer: the texts read are stored where they
 // lie, made NUL-terminated there (the reader has passed their bytes by then).
-class CSettingsDocument::Reading final : public SettingsReadHandler {
+class CSettingsDocument::Storing final : public SettingsReadHandler {
  public:
   // REQUIRES: bytes holds size bytes and one byte of room after them.
-  Reading(CSettingsDocument& document, char* bytes, std::size_t size)
+  Storing(CSettingsDocument& document, char* bytes, std::size_t size)
       : m_document(document), m_bytes(bytes), m_size(size) {}
 
   bool Section(std::string_view name) override {
@@ -332,9 +332,9 @@ class CSettingsDocument::Reading final : public SettingsReadHandler {
 int CSettingsDocument::ReadKept(std::unique_ptr<char[]> bytes, std::size_t size) {
   char* const kept = bytes.get();
   m_texts.Keep(std::move(bytes));
-  Reading reading(*this, kept, size);
-  const int result = ReadSettingsText(std::string_view(kept, size), reading);
-  reading.Settle();
+  Storing storing(*this, kept, size);
+  const int result = ReadSettingsText(std::string_view(kept, size), storing);
+  storing.Settle();
   return result;
 }
 

@@ -140,7 +140,7 @@ class CSettingsDocument {
 
  private:
   friend int ReadSettings(std::string_view bytes, CSettingsDocument& document);
-  class Reading;
+  class Storing;
 
   // REQUIRES: bytes holds size bytes and one byte of room after them. Reads them in as
   // ReadSettings does and keeps them: the texts read lie in them, written over as they are stored.

@@ -5,9 +5,7 @@
 #include <new>
 #include <string>
 
-#include "platform/file.h"
 #include "settings/settings_document.h"
-#include "settings/settings_file.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_text.h"
 
@@ -49,56 +47,16 @@ class Lookup final : public SettingsReadHandler {
   bool m_inSection = m_section.empty();
 };
 
-// The lookup in bytes; the result is what the reading of the bytes gives.
-int LookUpIn(std::string_view bytes, const SettingsLookup& lookup,
-             std::span<std::optional<std::string>> values) {
-  const std::size_t count = std::min(lookup.keys.size(), values.size());
-  Lookup reading({lookup.section, lookup.keys.first(count)}, values.first(count));
-  return ReadSettingsText(bytes, reading);
-}
-
-// The lookup in file, open for reading, which it closes; read gets what it took of the file.
-int LookUpInFile(CFile& file, const SettingsLookup& lookup,
-                 std::span<std::optional<std::string>> values, SettingsFileContent* read) {
-  const SettingsFileBytes bytes = ReadSettingsFileBytes(file);
-  if (read != nullptr) *read = ContentOf(bytes.View());
-  const int result = LookUpIn(bytes.View(), lookup, values);
-  // A read error is no end of the file: what was read counts, but the load did not succeed.
-  return bytes.complete ? result : 0;
-}
-
-// What lookUp() returns, with values none before it; 0 when the memory for it is missing.
-template <typename LookUp>
-int WithValuesNone(std::span<std::optional<std::string>> values, LookUp lookUp) {
-  for (std::optional<std::string>& value : values) value.reset();
-  try {
-    return lookUp();
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-}
-
 }  // namespace
-
-int LookUpSettings(std::string_view path, const SettingsLookup& lookup,
-                   std::span<std::optional<std::string>> values, SettingsFileLoad* loaded) {
-  return WithValuesNone(values, [&] {
-    CFile file;
-    if (!OpenSettingsFileForLoad(file, std::string(CutAtNul(path)))) return 0;
-    if (loaded != nullptr) loaded->identity = file.GetIdentity();
-    return LookUpInFile(file, lookup, values, loaded != nullptr ? &loaded->content : nullptr);
-  });
-}
-
-int LookUpSettings(CFile& file, const SettingsLookup& lookup,
-                   std::span<std::optional<std::string>> values) {
-  const int result =
-      WithValuesNone(values, [&] { return LookUpInFile(file, lookup, values, nullptr); });
-  file.Close();  // closed already, unless the memory ran out
-  return result;
-}
 
 int LookUpSettingsText(std::string_view bytes, const SettingsLookup& lookup,
                        std::span<std::optional<std::string>> values) {
-  return WithValuesNone(values, [&] { return LookUpIn(bytes, lookup, values); });
+  for (std::optional<std::string>& value : values) value.reset();
+  try {
+    const std::size_t count = std::min(lookup.keys.size(), values.size());
+    Lookup reading({lookup.section, lookup.keys.first(count)}, values.first(count));
+    return ReadSettingsText(bytes, reading);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }

@@ -138,18 +138,14 @@ class LookUpSettingsTest : public testing::Test {
       EXPECT_EQ(LookUpSettingsText(c.bytes, lookup, values), result);
       EXPECT_EQ(values, expected) << "in memory";
 
-      values.assign(query.keys.size(), "stale"s);
-      SettingsFileLoad lookupLoad;
-      EXPECT_EQ(LookUpSettings(path, lookup, values, &lookupLoad), result);
-      EXPECT_EQ(values, expected) << "from the path";
-      EXPECT_EQ(lookupLoad.content, documentLoad.content);
-      EXPECT_EQ(lookupLoad.identity, documentLoad.identity);
-
+      // The bytes as the run reads an aircraft's file.
       CFile open;
       ASSERT_TRUE(open.Open(path, CFile::modeRead | CFile::shareExclusive));
+      const SettingsFileBytes read = ReadSettingsFileBytes(open);
+      EXPECT_EQ(ContentOf(read.View()), documentLoad.content);
       values.assign(query.keys.size(), "stale"s);
-      EXPECT_EQ(LookUpSettings(open, lookup, values), result);
-      EXPECT_EQ(values, expected) << "from the open file";
+      EXPECT_EQ(LookUpSettingsText(read.View(), lookup, values), result);
+      EXPECT_EQ(values, expected) << "from the file";
     }
   }
 
@@ -171,32 +167,8 @@ TEST_F(LookUpSettingsDoubleByte, GivesWhatALoadAndGetValueGive) {
   for (const Case& c : DoubleByteCases()) ExpectAgreement(c);
 }
 
-TEST_F(LookUpSettingsTest, OpensAsLoadDoes) {
-  const std::string_view keys[] = {"AircraftDataFile"};
-  const SettingsLookup lookup{"AircraftData", keys};
-  Values values(1, "stale"s);
-
-  // A missing file in an existing folder is created empty.
-  SettingsFileLoad loaded;
-  EXPECT_EQ(LookUpSettings(ProductPath(dir / "F16.ini"), lookup, values, &loaded), 1);
-  EXPECT_EQ(values, Values(1));
-  EXPECT_TRUE(loaded.identity.has_value());
-  ASSERT_TRUE(std::filesystem::is_regular_file(dir / "F16.ini"));
-  EXPECT_EQ(std::filesystem::file_size(dir / "F16.ini"), 0u);
-
-  // A file that can be neither opened nor created.
-  values.assign(1, "stale"s);
-  SettingsFileLoad missing;
-  EXPECT_EQ(LookUpSettings(ProductPath(dir / "Missing" / "F16.ini"), lookup, values, &missing), 0);
-  EXPECT_EQ(values, Values(1));
-  EXPECT_FALSE(missing.identity.has_value());
-  EXPECT_FALSE(std::filesystem::exists(dir / "Missing"));
-  std::filesystem::create_directory(dir / "Folder");
-  EXPECT_EQ(LookUpSettings(ProductPath(dir / "Folder"), lookup, values), 0)
-      << "a folder is no file";
-}
-
-TEST_F(LookUpSettingsTest, AReadErrorFailsTheLookupAndKeepsWhatWasReadBeforeIt) {
+// A read error cuts the file short: the lookup keeps what was read before it, as a load does.
+TEST_F(LookUpSettingsTest, AReadErrorKeepsWhatWasReadBeforeIt) {
   std::string bytes = "[Sound]\r\nEngineSoundName=early.wav\r\n";
   while (bytes.size() < 2 * 1024 * 1024) bytes += "Padding=well over one read's worth\r\n";
   bytes += "[Sound]\r\nEngineSoundName=late.wav\r\nAfterburnerSoundName=late_ab.wav\r\n";
@@ -209,13 +181,17 @@ TEST_F(LookUpSettingsTest, AReadErrorFailsTheLookupAndKeepsWhatWasReadBeforeIt) 
   CSettingsDocument document;
   EXPECT_EQ(document.Load(path), 0);
   platform::fault::FailAt(platform::fault::Step::kRead, 2);
+  CFile file;
+  ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareExclusive));
+  const SettingsFileBytes cut = ReadSettingsFileBytes(file);
+  EXPECT_FALSE(cut.complete);
   Values values(2);
-  EXPECT_EQ(LookUpSettings(path, lookup, values), 0);
+  LookUpSettingsText(cut.View(), lookup, values);
   EXPECT_EQ(values, (Values{"early.wav", std::nullopt}));
   EXPECT_EQ(values, ByDocument(document, {"Sound", {keys[0], keys[1]}}));
 
   platform::fault::Clear();
-  EXPECT_EQ(LookUpSettings(path, lookup, values), 1);
+  EXPECT_EQ(LookUpSettingsText(bytes, lookup, values), 1);
   EXPECT_EQ(values, (Values{"late.wav", "late_ab.wav"}));
 }
 
