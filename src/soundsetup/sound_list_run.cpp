@@ -44,7 +44,8 @@ bool CSoundListRun::LoadList() {
   m_readBack = false;
   m_document.emplace();
   SettingsFileLoad loaded;
-  const int result = m_installation.LoadList(m_path, *m_document, loaded);
+  bool opened = false;
+  const int result = m_installation.LoadList(m_path, *m_document, loaded, opened);
   m_base.reset();
   if (loaded.identity) m_base = loaded.content;
   // The run's changes are made anew on what this load found.
@@ -55,7 +56,7 @@ bool CSoundListRun::LoadList() {
   }
   // A list that cannot be opened may be there for the next aircraft; one that does not read to
   // its end would lose the player's entries when written: it stays as it is.
-  if (loaded.identity) {
+  if (opened) {
     m_state = State::kLeftAlone;
     m_report.Failed(m_path, "could not read", "it does not read to its end; left as it is");
   } else {

@@ -132,7 +132,10 @@ bool CStagedInstallation::Exists(const std::string& path) {
 }
 
 bool CStagedInstallation::Create(const std::string& path, std::string bytes) {
-  const std::optional<platform::FilePlace> place = platform::PlaceOf(path);
+  // A creation goes where the path's links lead; but a link that the run deleted leads nowhere,
+  // and the file is made in its place.
+  std::optional<platform::FilePlace> place = platform::PlaceOf(path, platform::Links::kOwnEntry);
+  if (place && AtPlace(*place) == nullptr) place = platform::PlaceOf(path);
   if (!place) return false;
   Entry* entry = AtPlace(*place);
   if (entry == nullptr) entry = &Add(*place, path, std::nullopt);
@@ -146,12 +149,13 @@ bool CStagedInstallation::Create(const std::string& path, std::string bytes) {
 }
 
 bool CStagedInstallation::Remove(const std::string& path) {
-  Entry* entry = Find(path);
+  // A deletion takes the entry that path names, a link itself and not what it leads to.
+  const std::optional<platform::FilePlace> place =
+      platform::PlaceOf(path, platform::Links::kOwnEntry);
+  if (!place) return false;
+  Entry* entry = AtPlace(*place);
   if (entry == nullptr) {
     if (!platform::IsRemovableFile(path)) return false;
-    const std::optional<platform::FilePlace> place =
-        platform::PlaceOf(path, platform::Links::kOwnEntry);
-    if (!place) return false;
     Add(*place, path, platform::IdentifyFile(path)).state = State::kGone;
     return true;
   }
@@ -173,7 +177,8 @@ void CStagedInstallation::KeepAsItWas(Entry& entry, std::optional<std::string> b
 }
 
 int CStagedInstallation::LoadList(const std::string& path, CSettingsDocument& document,
-                                  SettingsFileLoad& loaded) {
+                                  SettingsFileLoad& loaded, bool& opened) {
+  opened = false;
   Entry* entry = Find(path);
   // What the list was before a document took it, or the run's own bytes of it; none for the
   // disk's file.
@@ -196,10 +201,12 @@ int CStagedInstallation::LoadList(const std::string& path, CSettingsDocument& do
   }
   int result = 0;
   if (base) {
+    opened = true;
     result = ReadSettings(*base, document);
   } else {
     CFile file;
     if (file.Open(path, kOpenToLoad)) {
+      opened = true;
       loaded.identity = file.GetIdentity();
       SettingsFileBytes bytes = ReadSettingsFileBytes(file);
       loaded.content = ContentOf(bytes.View());
@@ -207,6 +214,7 @@ int CStagedInstallation::LoadList(const std::string& path, CSettingsDocument& do
     } else if (!ExistsOnDisk(path)) {
       // A missing list is made empty by its load, when its folder is there.
       if (platform::PlaceOf(path)) {
+        opened = true;
         base.emplace();
         result = 1;
       }

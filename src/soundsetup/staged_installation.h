@@ -56,9 +56,11 @@ class CStagedInstallation {
   // list whose folder exists made empty. When it returns 1, the file is document's written form
   // from then on, until LetGo or a Remove of it. A list that document holds already is loaded
   // again from what it was before document took it: the disk, or what the run made of it. loaded
-  // gets what the load took and which file it read, when it read one from the disk. The result
+  // gets what the load took and which file it read, when it read one from the disk; opened tells
+  // whether there was a list to read (one that does not read to its end among them). The result
   // as Load gives it.
-  int LoadList(const std::string& path, CSettingsDocument& document, SettingsFileLoad& loaded);
+  int LoadList(const std::string& path, CSettingsDocument& document, SettingsFileLoad& loaded,
+               bool& opened);
   // True while the list is document's written form: no Remove has deleted it since.
   bool Holds(const CSettingsDocument& document) const;
   // The list that document holds is again what it was before document took it.
