@@ -2,10 +2,13 @@
 
 #include <new>
 
+#include "app/elevated_copy.h"
 #include "app/run_start.h"
 #include "paths/install_root.h"
+#include "platform/change_failure.h"
 #include "platform/console.h"
 #include "platform/disk_path.h"
+#include "platform/elevation.h"
 #include "platform/installation_lock.h"
 #include "platform/message_box.h"
 #include "platform/terminal_text.h"
@@ -47,10 +50,17 @@ bool CSoundSetupApp::InitInstance() {
 }
 
 void CSoundSetupApp::RunConfiguration() {
-  if (AfxMessageBox(kConfirmationText, MB_YESNO, 0) != IDYES) return;
+  // The copy with the system's full rights comes with the player's Yes.
+  const bool answered = WasStartedAnswered();
+  if (!answered && AfxMessageBox(kConfirmationText, MB_YESNO, 0) != IDYES) return;
   std::string root;
   GetInstallRoot(root);
-  RunPhases(root, RunMode::Player());
+  const RunOutcome outcome = RunPhases(root, RunMode::Player());
+  // The copy shows the closing message; a prompt that the player declined leaves this run's.
+  if (StartsElevatedCopy(outcome.refusedForRights, platform::IsElevated(), answered) &&
+      platform::RunElevatedCopy()) {
+    return;
+  }
   AfxMessageBox(kCompletionText, MB_ICONINFORMATION, 0);
 }
 
@@ -78,9 +88,10 @@ int CSoundSetupApp::RunFromCommandLine(const RunOptions& options) {
   return failed;
 }
 
-void CSoundSetupApp::RunPhases(const std::string& root, const RunMode& mode) {
+RunOutcome CSoundSetupApp::RunPhases(const std::string& root, const RunMode& mode) {
+  RunOutcome outcome;
   // Without a root no installation is known: nothing to do, and the closing message all the same.
-  if (root.empty()) return;
+  if (root.empty()) return outcome;
   // Two runs at once (a double-click twice, two terminals) would each save the sound list over
   // the other's registrations: a second run waits here until the first is done. The closing
   // message, which waits for the player, comes after the lock is let go.
@@ -91,9 +102,14 @@ void CSoundSetupApp::RunPhases(const std::string& root, const RunMode& mode) {
   } catch (const std::bad_alloc&) {
   }
   try {
-    RegisterEveryAircraft(root, mode);
+    // The run's changes end with the save of the sound list, after the last aircraft: the change
+    // that tells whether the player's rights were enough.
+    outcome.refusedForRights =
+        RegisterEveryAircraft(root, mode) == 0 &&
+        platform::LastChangeFailure() == platform::ChangeFailure::kLacksRights;
   } catch (const std::bad_alloc&) {
   }
+  return outcome;
 }
 
 // Each phase asks for the installation root when it starts, as the registration does for every
