@@ -2,10 +2,13 @@
 
 #include <new>
 
+#include "app/elevated_copy.h"
 #include "app/run_start.h"
 #include "paths/install_root.h"
+#include "platform/change_failure.h"
 #include "platform/console.h"
 #include "platform/disk_path.h"
+#include "platform/elevation.h"
 #include "platform/installation_lock.h"
 #include "platform/message_box.h"
 #include "platform/terminal_text.h"
@@ -45,10 +48,17 @@ bool CSoundSetupApp::InitInstance() {
 }
 
 void CSoundSetupApp::RunConfiguration() {
-  if (AfxMessageBox(kConfirmationText, MB_YESNO, 0) != IDYES) return;
+  // The copy with the system's full rights comes with the player's Yes.
+  const bool answered = WasStartedAnswered();
+  if (!answered && AfxMessageBox(kConfirmationText, MB_YESNO, 0) != IDYES) return;
   std::string root;
   GetInstallRoot(root);
-  RunPhases(root, CSoundSetupRun::Untold(), true);
+  const RunOutcome outcome = RunPhases(root, CSoundSetupRun::Untold(), true);
+  // The copy shows the closing message; a prompt that the player declined leaves this run's.
+  if (StartsElevatedCopy(outcome.refusedForRights, platform::IsElevated(), answered) &&
+      platform::RunElevatedCopy()) {
+    return;
+  }
   AfxMessageBox(kCompletionText, MB_ICONINFORMATION, 0);
 }
 
@@ -74,9 +84,10 @@ int CSoundSetupApp::RunFromCommandLine(const RunOptions& options) {
   return failed;
 }
 
-int CSoundSetupApp::RunPhases(const std::string& root, CRunReport& report, bool commit) {
+RunOutcome CSoundSetupApp::RunPhases(const std::string& root, CRunReport& report, bool commit) {
+  RunOutcome outcome;
   // Without a root no installation is known: nothing to do, and the closing message all the same.
-  if (root.empty()) return 1;
+  if (root.empty()) return outcome;
   // Two runs at once (a double-click twice, two terminals) would each write the sound list over
   // the other's registrations: a second run waits here until the first is done. The closing
   // message, which waits for the player, comes after the lock is let go.
@@ -92,10 +103,13 @@ int CSoundSetupApp::RunPhases(const std::string& root, CRunReport& report, bool 
   } catch (const std::bad_alloc&) {
   }
   try {
-    return commit ? run.Commit() : run.Finish();
+    outcome.done = (commit ? run.Commit() : run.Finish()) == 1;
+    // The commit is the run's only writing: whether the player's rights were enough.
+    outcome.refusedForRights = commit && !outcome.done && run.RefusedForRights();
   } catch (const std::bad_alloc&) {
-    return 0;
+    outcome.done = false;
   }
+  return outcome;
 }
 
 // Each phase alone asks for the installation root when it starts.

@@ -7,6 +7,15 @@
 
 class CRunReport;
 
+// What a run's phases tell the run sequence.
+struct RunOutcome {
+  // Every change of the run was made (or none was needed).
+  bool done = true;
+  // The system refused the run's changes for lack of rights: a copy of the program with the
+  // system's full rights could make them.
+  bool refusedForRights = false;
+};
+
 // The application: one confirmed run registers the sounds of every installed aircraft in the game's
 // 3D sound list. It holds no data: the phases are members only because the application class is
 // where the run starts, and each hands the installation root to the phase of the same name.
@@ -21,7 +30,10 @@ class CSoundSetupApp : public CWinApp {
   bool InitInstance() override;
 
   // The question, then, when the installation root is known, the two phases in order while the
-  // run holds the installation's lock, then the closing message.
+  // run holds the installation's lock, then the closing message. When the system refused the
+  // run's changes for lack of rights, a copy of the program with the system's full rights, once
+  // the player grants them, makes the run again without the question and shows the closing
+  // message in this run's place (StartsElevatedCopy); that copy asks nothing.
   void RunConfiguration();
   // The run that the command line asks for: no question and no closing message; previewed
   // (nothing written) or not; then the report of what it changed on standard output, and, when a
@@ -37,11 +49,10 @@ class CSoundSetupApp : public CWinApp {
   // Registers one aircraft's engine and afterburner sounds. folderPath ends with a backslash.
   void RegisterAircraftSounds(const std::string& folderPath);
 
- private:
   // The two phases under the installation's lock, told to report, then the run's commit, or, for
-  // a preview, its end without the commit; nothing without a root. What the commit (or the end)
-  // gives: 1 when every change was made.
-  int RunPhases(const std::string& root, CRunReport& report, bool commit);
+  // a preview, its end without the commit; nothing without a root. The lock is let go when it
+  // returns.
+  RunOutcome RunPhases(const std::string& root, CRunReport& report, bool commit);
 };
 
 // The question asked before anything is read or written, and the closing message.

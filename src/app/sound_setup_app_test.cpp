@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "paths/install_root.h"
+#include "platform/change_failure.h"
+#include "platform/fault_injection.h"
+#include "soundsetup/sound_setup_run.h"
 #include "support/module_path_override.h"
 #include "support/temp_dir.h"
 #include "support/working_folder.h"
@@ -114,6 +118,50 @@ TEST(SoundSetupApp, DeepRootsStillRestoreAndRegister) {
       EXPECT_EQ(result.registered, reference.registered) << c.rootLength;
     }
     std::filesystem::remove_all(dir / "deep");
+  }
+}
+
+// A run tells the run sequence that the system refused its changes for lack of rights only when it
+// did: not when they were made, not when nothing was to change, not when the list is read-only or
+// the refusal was of another kind. The installation is left as it was whenever a change failed.
+TEST(SoundSetupApp, ARunTellsWhenItsChangesWereRefusedForLackOfRights) {
+  const std::string aircraft = "[Sound]\r\nEngineSoundName=a_engine.wav\r\n";
+  const struct {
+    const char* what;
+    bool registeredBefore;  // the list already holds the aircraft's sound
+    bool readOnlyList;
+    std::optional<platform::ChangeFailure> refusal;  // every change fails so, by the seam
+    bool refusedForRights;
+  } cases[] = {
+      {"made", false, false, std::nullopt, false},
+      {"refused for rights", false, false, platform::ChangeFailure::kLacksRights, true},
+      {"refused otherwise", false, false, platform::ChangeFailure::kOther, false},
+      {"read-only list", false, true, std::nullopt, false},
+      {"nothing to change", true, false, platform::ChangeFailure::kLacksRights, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteBytes(dir / "Objects/Aircraft/A/A.ini", "[AircraftData]\r\nAircraftDataFile=a.dat\r\n");
+    WriteBytes(dir / "Objects/Aircraft/A/a.dat", aircraft);
+    WriteBytes(dir / "flight/soundlist.ini", "[SoundList]\r\n");
+    if (c.registeredBefore) {
+      const std::string root = ProductPath(dir.path()) + "\\";
+      CSoundSetupApp app;
+      ASSERT_FALSE(app.RunPhases(root, CSoundSetupRun::Untold(), true).refusedForRights);
+    }
+    if (c.readOnlyList) {
+      std::filesystem::permissions(dir / "flight/soundlist.ini", std::filesystem::perms(0444));
+    }
+    const Tree before = Snapshot(dir.path());
+    if (c.refusal) platform::fault::FailFrom(platform::fault::Step::kChange, 1, *c.refusal);
+    CSoundSetupApp app;
+    const RunOutcome outcome =
+        app.RunPhases(ProductPath(dir.path()) + "\\", CSoundSetupRun::Untold(), true);
+    platform::fault::Clear();
+    EXPECT_EQ(outcome.refusedForRights, c.refusedForRights);
+    const bool changes = !c.registeredBefore && !c.readOnlyList && !c.refusal;
+    EXPECT_EQ(Snapshot(dir.path()) != before, changes);
   }
 }
 

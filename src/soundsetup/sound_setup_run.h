@@ -31,6 +31,8 @@ class CSoundSetupRun {
   // Finish, then every change written (CStagedInstallation::Commit). 1 when all of them were, or
   // none was needed; 0 when one failed (reported).
   int Commit();
+  // True when the commit failed for lack of rights (CStagedInstallation::CommitLackedRights).
+  bool RefusedForRights() const { return m_installation.CommitLackedRights(); }
 
   // A report that tells nobody: the player's run without the command line.
   static CRunReport& Untold();

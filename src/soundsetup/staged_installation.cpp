@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/change_failure.h"
 #include "platform/file.h"
 #include "platform/file_find.h"
 #include "platform/file_ops.h"
@@ -258,9 +259,13 @@ void CStagedInstallation::LetGo(const CSettingsDocument& document) {
 bool CStagedInstallation::Commit(const std::string& listPath, CRunReport& report) {
   platform::RemoveStoppedSaves(listPath);
   bool done = true;
+  m_lackedRights = false;
   const auto failed = [&](const std::string& path, std::string_view what, std::string_view why) {
     report.Failed(path, what, why);
     done = false;
+    if (platform::LastChangeFailure() == platform::ChangeFailure::kLacksRights) {
+      m_lackedRights = true;
+    }
   };
   const auto commit = [&](const Entry& entry) {
     switch (entry.state) {

@@ -73,6 +73,9 @@ class CStagedInstallation {
   // change that fails is told to report, and the rest are still made. True when every change was
   // made.
   bool Commit(const std::string& listPath, CRunReport& report);
+  // True when a change of the last Commit was refused for lack of rights (not for a read-only
+  // file): one that a program with the system's full rights could make.
+  bool CommitLackedRights() const { return m_lackedRights; }
 
  private:
   enum class State {
@@ -117,4 +120,5 @@ class CStagedInstallation {
   // of these is as the disk holds it.
   std::unordered_set<platform::FileIdentity, IdentityHash> m_diskFiles;
   std::optional<std::size_t> m_held;  // the entry of the list that a document holds
+  bool m_lackedRights = false;
 };

@@ -70,8 +70,8 @@ run_case() {
 run_case yes soundsetup.exe soundsetup Return windows
 run_case renamed Hangar.exe Hangar Return
 run_case no soundsetup.exe soundsetup n
-# The Windows program reads no command line: options that would end the Linux program at once
-# change nothing.
+# The Windows program reads no options (its command line only for the mark it hands its own copy
+# with the full rights): options that would end the Linux program at once change nothing.
 run_case arguments soundsetup.exe soundsetup Return "" --version --help -C nowhere --frob
 
 finish

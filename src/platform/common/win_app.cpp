@@ -38,12 +38,13 @@ std::string DeriveAppTitle(std::string_view modulePath) {
   return std::string(name);
 }
 
-int AfxRunApplication(std::vector<std::string> arguments) {
+int AfxRunApplication(std::vector<std::string> arguments, bool answered) {
   platform::PrepareProcess();
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 0;
   if (!app->HasAppTitle()) app->SetAppTitle(DeriveAppTitle(platform::ModuleFilePath()));
   app->SetArguments(std::move(arguments));
+  app->SetStartedAnswered(answered);
   // There is no message loop: whatever InitInstance returns, the application exits here.
   app->InitInstance();
   return app->ExitInstance();

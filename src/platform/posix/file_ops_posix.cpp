@@ -12,12 +12,14 @@
 #include <random>
 #include <string>
 
+#include "common/change_record.h"
 #include "common/content_write.h"
 #include "common/file_write.h"
 #include "common/save_temporary_name.h"
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
 #include "posix/interrupted_save.h"
+#include "posix/refusal.h"
 #include "posix/windows_path.h"
 
 namespace platform {
@@ -34,48 +36,40 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// A file without any write permission bit is read-only for every user, root included, as the
-// read-only attribute of a Windows file is: the player marked it so that nothing changes it.
-bool IsMarkedReadOnly(const struct stat& info) {
-  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
-}  // namespace
-
-namespace {
-
 // The file that RemoveFile deletes at path: none for a folder or a read-only file.
 std::optional<std::string> RemovableFile(const std::string& path) {
   const std::optional<std::string> resolved = posix::ResolveExisting(path);
   if (!resolved) return std::nullopt;
   struct stat info;
-  if (::lstat(resolved->c_str(), &info) != 0 || S_ISDIR(info.st_mode) || IsMarkedReadOnly(info)) {
+  if (::lstat(resolved->c_str(), &info) != 0 || S_ISDIR(info.st_mode) ||
+      posix::IsMarkedReadOnly(info)) {
     return std::nullopt;
   }
   return resolved;
 }
 
-}  // namespace
-
-bool IsRemovableFile(const std::string& path) { return RemovableFile(path).has_value(); }
-
-bool RemoveFile(const std::string& path) {
+ChangeFailure RemoveOnDisk(const std::string& path) {
   const std::optional<std::string> file = RemovableFile(path);
-  return file && ::unlink(file->c_str()) == 0;
+  if (!file) return ChangeFailure::kOther;
+  return ::unlink(file->c_str()) == 0 ? ChangeFailure::kNone : posix::FailureOfErrno(errno);
 }
 
-bool ReplaceFileContents(const std::string& path,
+ChangeFailure SaveOnDisk(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write) {
   const std::optional<std::string> named = posix::ResolveForCreate(path);
-  if (!named) return false;
+  if (!named) return ChangeFailure::kOther;
   const std::optional<std::string> target = posix::FollowLinks(*named);
-  if (!target) return false;
+  if (!target) return ChangeFailure::kOther;
 
   struct stat existing;
   const bool exists = ::stat(target->c_str(), &existing) == 0;
-  if (exists && (S_ISDIR(existing.st_mode) || IsMarkedReadOnly(existing) ||
-                 ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)) {
-    return false;  // a read-only file stays as its owner marked it
+  // A read-only file stays as its owner marked it.
+  if (exists && (S_ISDIR(existing.st_mode) || posix::IsMarkedReadOnly(existing))) {
+    return ChangeFailure::kOther;
+  }
+  // A file that others may write, but not this program.
+  if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+    return posix::FailureOfErrno(errno);
   }
 
   // The temporary file is named relative to the target's folder: its path may be longer than
@@ -84,20 +78,23 @@ bool ReplaceFileContents(const std::string& path,
   const std::string folderPath = slash == std::string::npos ? "." : target->substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
   const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return false;
+  if (folder < 0) return posix::FailureOfErrno(errno);
   std::string temporary;
   int fd = -1;
+  int createError = 0;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = name + std::string(kSaveTemporaryInfix) + RandomSuffix() + std::string(kSaveTemporaryEnd);
     // A signal between the creation and the naming would leave the file behind.
     const posix::SignalsHeldBack heldBack;
     fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    createError = errno;
     if (fd >= 0) posix::SetSaveTemporary(folder, temporary.c_str());
-    if (fd < 0 && errno != EEXIST) break;
+    if (fd < 0 && createError != EEXIST) break;
   }
   if (fd < 0) {
     ::close(folder);
-    return false;
+    // A folder that this program may not write to.
+    return posix::FailureOfErrno(createError);
   }
 
   bool ok = true;
@@ -115,15 +112,35 @@ bool ReplaceFileContents(const std::string& path,
   ok = ok && WriteContent(write, [fd](std::string_view piece) { return WriteAll(fd, piece); });
   ok = ok && !fault::ShouldFail(fault::Step::kFlush) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  ok = ok && !fault::ShouldFail(fault::Step::kRename) &&
-       ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+  // Only the rename, of the steps after the creation, can be refused for rights (a folder that
+  // keeps others' files, the target held by another user); the others fail as a disk does.
+  ChangeFailure failure = ok ? ChangeFailure::kNone : ChangeFailure::kOther;
+  if (ok && fault::ShouldFail(fault::Step::kRename)) {
+    failure = ChangeFailure::kOther;
+  } else if (ok && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    failure = posix::FailureOfErrno(errno);
+  }
+  ok = failure == ChangeFailure::kNone;
   if (!ok) ::unlinkat(folder, temporary.c_str(), 0);
   // From here a signal finds no temporary file to remove (after the rename its name is free).
   posix::SetSaveTemporary(-1, nullptr);
   // The rename lasts once the folder is on the disk.
   if (ok) ::fsync(folder);
   ::close(folder);
-  return ok;
+  return failure;
+}
+
+}  // namespace
+
+bool RemoveFile(const std::string& path) {
+  return MakeChange([&path] { return RemoveOnDisk(path); });
+}
+
+bool IsRemovableFile(const std::string& path) { return RemovableFile(path).has_value(); }
+
+bool ReplaceFileContents(const std::string& path,
+                         const std::function<bool(const ContentSink&)>& write) {
+  return MakeChange([&] { return SaveOnDisk(path, write); });
 }
 
 void RemoveStoppedSaves(const std::string& path) {

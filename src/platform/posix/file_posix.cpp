@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
 
+#include "common/change_record.h"
 #include "common/file_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
+#include "posix/refusal.h"
 #include "posix/windows_path.h"
 
 namespace {
@@ -41,6 +44,16 @@ int OpenDescriptor(const std::string& path, int flags) {
   return fd;
 }
 
+// What a failed open for writing or creating tells: the refusal of a file that is marked
+// read-only (no write permission bit) is that mark's, not a lack of rights.
+platform::ChangeFailure OpenFailure(int error, const std::optional<std::string>& path) {
+  struct stat info;
+  if (path && ::stat(path->c_str(), &info) == 0 && platform::posix::IsMarkedReadOnly(info)) {
+    return platform::ChangeFailure::kOther;
+  }
+  return platform::posix::FailureOfErrno(error);
+}
+
 }  // namespace
 
 bool CFile::Open(const std::string& path, unsigned flags) {
@@ -55,29 +68,32 @@ bool CFile::Open(const std::string& path, unsigned flags) {
   int openFlags = access | O_CLOEXEC | O_NONBLOCK;
   const bool create = (flags & modeCreate) != 0;
   if (create && (flags & modeNoTruncate) == 0) openFlags |= O_TRUNC;
-  // The usual case: the file is there under exactly the names as written, which then win over
-  // any other letter case. Otherwise the path is resolved by the Windows rules.
-  int fd = -1;
-  if (const std::optional<std::string> exact = platform::posix::ExactPathOf(path)) {
-    fd = OpenDescriptor(*exact, openFlags);
-  }
-  if (fd < 0) {
-    const std::optional<std::string> resolved =
-        create ? platform::posix::ResolveForCreate(path) : platform::posix::ResolveExisting(path);
-    if (!resolved) return false;
-    fd = OpenDescriptor(*resolved, openFlags | (create ? O_CREAT : 0));
-  }
-  if (fd < 0) return false;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  m_handle = fd;
-  m_identity = platform::FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                                      static_cast<std::uint64_t>(info.st_ino)};
-  m_openedLength = static_cast<std::int64_t>(info.st_size);
-  return true;
+  const auto open = [&]() -> platform::ChangeFailure {
+    // The usual case: the file is there under exactly the names as written, which then win over
+    // any other letter case. Otherwise the path is resolved by the Windows rules.
+    int fd = -1;
+    std::optional<std::string> opened = platform::posix::ExactPathOf(path);
+    if (opened) fd = OpenDescriptor(*opened, openFlags);
+    if (fd < 0) {
+      opened =
+          create ? platform::posix::ResolveForCreate(path) : platform::posix::ResolveExisting(path);
+      if (!opened) return platform::ChangeFailure::kOther;
+      fd = OpenDescriptor(*opened, openFlags | (create ? O_CREAT : 0));
+    }
+    if (fd < 0) return OpenFailure(errno, opened);
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return platform::ChangeFailure::kOther;
+    }
+    m_handle = fd;
+    m_identity = platform::FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                                        static_cast<std::uint64_t>(info.st_ino)};
+    m_openedLength = static_cast<std::int64_t>(info.st_size);
+    return platform::ChangeFailure::kNone;
+  };
+  if (!platform::OpenIsChange(path, flags)) return open() == platform::ChangeFailure::kNone;
+  return platform::MakeChange(open);
 }
 
 bool CFile::IsOpen() const { return m_handle != kClosed; }

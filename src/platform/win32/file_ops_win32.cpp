@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <random>
 
+#include "common/change_record.h"
 #include "common/content_write.h"
 #include "common/file_write.h"
 #include "common/save_temporary_name.h"
 #include "platform/fault_injection.h"
 #include "platform/file_ops.h"
+#include "win32/refusal.h"
 #include "win32/wide_path.h"
 
 namespace platform {
@@ -44,46 +46,45 @@ bool IsMomentaryRefusal(DWORD error) {
          error == ERROR_LOCK_VIOLATION;
 }
 
-bool MoveOver(const std::wstring& from, const std::wstring& to) {
+ChangeFailure MoveOver(const std::wstring& from, const std::wstring& to) {
   for (int attempt = 0;; ++attempt) {
-    if (ShouldFail(Step::kRename)) return false;
+    if (ShouldFail(Step::kRename)) return ChangeFailure::kOther;
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return true;
+      return ChangeFailure::kNone;
     }
-    if (!IsMomentaryRefusal(GetLastError()) || attempt >= kRenameRetries) return false;
+    const DWORD error = GetLastError();
+    if (!IsMomentaryRefusal(error) || attempt >= kRenameRetries) {
+      return FailureOfError(error, GetFileAttributesW(to.c_str()));
+    }
     Sleep(kRenamePauseMs);
   }
 }
 
-}  // namespace
-
-bool RemoveFile(const std::string& path) {
-  return !path.empty() && DeleteFileA(path.c_str()) != FALSE;
+ChangeFailure RemoveOnDisk(const std::string& path) {
+  if (path.empty()) return ChangeFailure::kOther;
+  if (DeleteFileA(path.c_str()) != FALSE) return ChangeFailure::kNone;
+  const DWORD error = GetLastError();
+  return FailureOfError(error, GetFileAttributesA(path.c_str()));
 }
 
-bool IsRemovableFile(const std::string& path) {
-  if (path.empty()) return false;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
-}
-
-bool ReplaceFileContents(const std::string& path,
+ChangeFailure SaveOnDisk(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write) {
-  if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
+  if (path.empty() || path.back() == '\\' || path.back() == '/') return ChangeFailure::kOther;
   // The long form all through: the temporary file's name adds 32 characters to the target's, and
   // a target that fits the 260-character limit must still be saved.
   std::wstring target = LongWidePath(path);
-  if (target.empty()) return false;
+  if (target.empty()) return ChangeFailure::kOther;
   DWORD newAttributes = FILE_ATTRIBUTE_NORMAL;
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // A folder is never replaced, and a file the player made read-only stays as it is.
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) return false;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+      return ChangeFailure::kOther;
+    }
     // The rename would replace a link itself: the file it points to is the one to replace.
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       target = FinalWidePath(target);
-      if (target.empty()) return false;
+      if (target.empty()) return ChangeFailure::kOther;
     }
     if ((attributes & kCarriedAttributes) != 0) newAttributes = attributes & kCarriedAttributes;
   }
@@ -97,21 +98,43 @@ bool ReplaceFileContents(const std::string& path,
     tempPath = target + WidePath(suffix);
     temp = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, newAttributes,
                        nullptr);
-    if (temp == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
-        GetLastError() != ERROR_ALREADY_EXISTS) {
-      return false;
+    const DWORD error = GetLastError();
+    if (temp == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
+        error != ERROR_ALREADY_EXISTS) {
+      // Refused in a folder that this program may not write to.
+      return FailureOfError(error, INVALID_FILE_ATTRIBUTES);
     }
   }
-  if (temp == INVALID_HANDLE_VALUE) return false;
+  if (temp == INVALID_HANDLE_VALUE) return ChangeFailure::kOther;
 
-  bool done = WriteContent(write, [temp](std::string_view piece) {
+  bool written = WriteContent(write, [temp](std::string_view piece) {
     return WriteAll(reinterpret_cast<std::intptr_t>(temp), piece);
   });
-  done = done && !ShouldFail(Step::kFlush) && FlushFileBuffers(temp) != FALSE;
+  written = written && !ShouldFail(Step::kFlush) && FlushFileBuffers(temp) != FALSE;
   CloseHandle(temp);
-  done = done && MoveOver(tempPath, target);
-  if (!done) DeleteFileW(tempPath.c_str());
-  return done;
+  // Only the rename, of the steps after the creation, can be refused for rights; the others fail
+  // as a disk does.
+  const ChangeFailure failure = written ? MoveOver(tempPath, target) : ChangeFailure::kOther;
+  if (failure != ChangeFailure::kNone) DeleteFileW(tempPath.c_str());
+  return failure;
+}
+
+}  // namespace
+
+bool RemoveFile(const std::string& path) {
+  return MakeChange([&path] { return RemoveOnDisk(path); });
+}
+
+bool IsRemovableFile(const std::string& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+bool ReplaceFileContents(const std::string& path,
+                         const std::function<bool(const ContentSink&)>& write) {
+  return MakeChange([&] { return SaveOnDisk(path, write); });
 }
 
 void RemoveStoppedSaves(const std::string& path) {

@@ -6,9 +6,11 @@
 
 #include <limits>
 
+#include "common/change_record.h"
 #include "common/file_write.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
+#include "win32/refusal.h"
 
 namespace {
 
@@ -57,23 +59,31 @@ CFile::~CFile() { Close(); }
 
 bool CFile::Open(const std::string& path, unsigned flags) {
   Close();
-  HANDLE handle = CreateFileA(path.c_str(), DesiredAccess(flags), ShareMode(flags), nullptr,
-                              CreationDisposition(flags), FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  // Only plain disk files are files here: a folder, a device or a pipe under the given name is not.
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    CloseHandle(handle);
-    return false;
-  }
-  m_handle = reinterpret_cast<std::intptr_t>(handle);
-  m_identity = platform::FileIdentity{
-      info.dwVolumeSerialNumber,
-      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-  m_openedLength = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
-  return true;
+  const auto open = [&]() -> platform::ChangeFailure {
+    HANDLE handle = CreateFileA(path.c_str(), DesiredAccess(flags), ShareMode(flags), nullptr,
+                                CreationDisposition(flags), FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      return platform::FailureOfError(error, GetFileAttributesA(path.c_str()));
+    }
+    // Only plain disk files are files here: a folder, a device or a pipe under the given name is
+    // not.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      CloseHandle(handle);
+      return platform::ChangeFailure::kOther;
+    }
+    m_handle = reinterpret_cast<std::intptr_t>(handle);
+    m_identity = platform::FileIdentity{
+        info.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    m_openedLength = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    return platform::ChangeFailure::kNone;
+  };
+  if (!platform::OpenIsChange(path, flags)) return open() == platform::ChangeFailure::kNone;
+  return platform::MakeChange(open);
 }
 
 bool CFile::IsOpen() const { return m_handle != kClosed; }

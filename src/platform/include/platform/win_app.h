@@ -26,9 +26,15 @@ class CWinApp : public CObject {
   void SetExitCode(int code) { m_exitCode = code; }
 
   // The arguments that followed the program's name on its command line, as the start-up handed
-  // them over. Always empty on Windows: the Windows program does not read its command line.
+  // them over. Always empty on Windows: the Windows program reads no option.
   const std::vector<std::string>& GetArguments() const { return m_arguments; }
   void SetArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
+
+  // True in the copy that a run started with the system's full rights after the player's Yes
+  // (platform/elevation.h): the one word that the Windows program reads, the mark of that Yes,
+  // was its whole command line. Never on POSIX.
+  bool WasStartedAnswered() const { return m_startedAnswered; }
+  void SetStartedAnswered(bool answered) { m_startedAnswered = answered; }
 
   // The caption of every message box.
   const std::string& GetAppTitle() const { return m_title; }
@@ -43,6 +49,7 @@ class CWinApp : public CObject {
   std::string m_title;
   bool m_hasTitle = false;
   std::vector<std::string> m_arguments;
+  bool m_startedAnswered = false;
   int m_exitCode = 0;
 };
 
@@ -54,6 +61,7 @@ CWinApp* AfxGetApp();
 std::string DeriveAppTitle(std::string_view modulePath);
 
 // The start-up shared by both entry points: arguments are the command line's words after the
-// program's name (none on Windows). Returns the process exit code: ExitInstance's result, 0 when
-// there is no application object.
-int AfxRunApplication(std::vector<std::string> arguments = {});
+// program's name (none on Windows); answered, whether the command line was the mark of the
+// player's Yes (WasStartedAnswered; only on Windows). Returns the process exit code:
+// ExitInstance's result, 0 when there is no application object.
+int AfxRunApplication(std::vector<std::string> arguments = {}, bool answered = false);
