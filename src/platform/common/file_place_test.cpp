@@ -18,8 +18,7 @@ using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 // Paths to one folder entry lead to one place however they spell it, a file there or not yet; a
-// hard link is an entry of its own; a link to a file leads to the file unless its own entry is
-// asked for.
+// hard link is an entry of its own.
 TEST(FilePlace, PathsToOneEntryLeadToOnePlace) {
   TempDir dir;
   WriteBytes(dir / "flight/soundlist.ini", "[SoundList]\r\n");
@@ -40,7 +39,15 @@ TEST(FilePlace, PathsToOneEntryLeadToOnePlace) {
   EXPECT_EQ(PlaceOf(root + "\\Flight\\soundlist.new"), missing);
   EXPECT_EQ(PlaceOf(root + "\\nowhere\\soundlist.ini"), std::nullopt);
   EXPECT_EQ(PlaceOf(root + "\\flight\\"), std::nullopt);
+}
 
+TEST(FilePlace, ALinkLeadsToItsFileUnlessItsOwnEntryIsAsked) {
+  TempDir dir;
+  WriteBytes(dir / "flight/soundlist.ini", "[SoundList]\r\n");
+  const std::string root = ProductPath(dir.path());
+  const std::optional<platform::FilePlace> list = PlaceOf(root + "\\flight\\soundlist.ini");
+  const std::optional<platform::FilePlace> missing = PlaceOf(root + "\\flight\\SOUNDLIST.NEW");
+  ASSERT_TRUE(list.has_value() && missing.has_value());
   std::error_code error;
   fs::create_symlink(dir / "flight/soundlist.ini", dir / "link.ini", error);
   fs::create_directory_symlink(dir / "flight", dir / "linked", error);

@@ -138,9 +138,8 @@ bool ReplaceFileContents(const std::string& path,
 }
 
 void RemoveStoppedSaves(const std::string& path) {
-  if (path.empty() || path.back() == '\\' || path.back() == '/') return;
   std::wstring target = LongWidePath(path);
-  if (target.empty()) return;
+  if (target.empty() || target.back() == L'\\') return;
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     target = FinalWidePath(target);

@@ -8,9 +8,10 @@
 namespace platform {
 
 std::optional<FilePlace> PlaceOf(const std::string& path, Links links) {
-  if (path.empty() || path.back() == '\\' || path.back() == '/') return std::nullopt;
+  // The separator at the end is looked for in UTF-16: a last byte 0x5C may be the second byte of
+  // a double-byte character of the name.
   std::wstring full = LongWidePath(path);
-  if (full.empty()) return std::nullopt;
+  if (full.empty() || full.back() == L'\\' || full.back() == L'/') return std::nullopt;
   // An existing file as the system names it: through links, and by its long name whatever name
   // the path gave it.
   const DWORD attributes = GetFileAttributesW(full.c_str());
