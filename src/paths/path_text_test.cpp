@@ -21,6 +21,23 @@ TEST(CountOccurrences, CountsEveryOccurrenceAndMarksAnEmptyText) {
   }
 }
 
+TEST(WithoutDotElements, TakesOutTheClimbsAsTheSystemMakesAPathWhole) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"\\inst\\Objects\\Aircraft\\H\\..\\G\\h.dat", "\\inst\\Objects\\Aircraft\\G\\h.dat"},
+      {"\\inst\\Objects\\Aircraft\\X\\..\\..\\..\\FLIGHT\\SoundList.ini", "\\inst\\FLIGHT\\SoundList.ini"},
+      {"D:\\Sim\\.\\a/./b//c\\", "D:\\Sim\\a\\b\\c\\"},
+      {"D:\\..\\..\\x", "D:\\x"},          // nothing climbs above the drive
+      {"\\..\\x", "\\x"},                   // nor above the start of a rooted path
+      {"..\\a\\..\\..\\b", "..\\..\\b"},  // a relative path keeps its climbs out
+      {"\\inst\\a..\\.b\\c", "\\inst\\a..\\.b\\c"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutDotElements(c.path), c.expected) << c.path;
+}
+
 TEST(TailAfterOccurrence, GivesTheTextAfterTheNthSeparator) {
   const char* path = "D:\\Sim\\Objects\\Aircraft\\F16\\";
   struct Case {
@@ -71,6 +88,8 @@ TEST_F(PathTextDoubleByte, SkipsTrailBytes) {
   EXPECT_EQ(tail, "\x95\x5C\\");
   TailAfterOccurrence("\x95\x5C\\F16\\", 1, "\\", tail);
   EXPECT_EQ(tail, "F16\\");
+  // A name ending in such a character is no element followed by a separator.
+  EXPECT_EQ(WithoutDotElements("D:\\Sim\\X\\..\\\x95\x5C"), "D:\\Sim\\\x95\x5C");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "paths/path_text.h"
 #include "platform/disk_path.h"
 #include "platform/terminal_text.h"
 #include "settings/settings_document.h"
@@ -27,8 +28,8 @@ CChangeReport::CChangeReport(std::string root, bool verbose)
 
 std::string CChangeReport::Relative(const std::string& path) const {
   // As it stands on the disk, in a preview too: a file that the run creates as its creation
-  // names it.
-  std::string shown = platform::PathOnDiskForCreate(path);
+  // names it; a path that climbs out of a folder and in again as the file it reaches.
+  std::string shown = platform::PathOnDiskForCreate(WithoutDotElements(path));
   if (!m_rootOnDisk.empty() && shown.starts_with(m_rootOnDisk)) shown.erase(0, m_rootOnDisk.size());
   while (!shown.empty() && (shown.front() == '/' || shown.front() == '\\')) shown.erase(0, 1);
   std::replace(shown.begin(), shown.end(), '\\', '/');

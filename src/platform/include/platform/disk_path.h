@@ -5,9 +5,8 @@
 namespace platform {
 
 // How the system names the file or folder that path reaches, for showing to the player: on POSIX
-// the path on the disk, every element in its own letter case, and a path that climbs through ".."
-// as the file it reaches; on Windows the path made whole, "." and ".." taken out. A path that
-// reaches nothing is shown as given.
+// the path on the disk, every element in its own letter case; on Windows the path as given. A path
+// that reaches nothing is shown as given.
 std::string PathOnDisk(const std::string& path);
 
 // How the system names the file that a creation (or replacement) of path makes, for showing to
@@ -16,7 +15,7 @@ std::string PathOnDisk(const std::string& path);
 // without regard to case), else the element itself converted from the code page to the disk's
 // encoding. So a path that reaches a file gets the name PathOnDisk gives. A path whose folder
 // does not exist, that ends with a separator, or whose name cannot be created, is shown as
-// PathOnDisk shows it. On Windows as PathOnDisk.
+// PathOnDisk shows it. On Windows the path as given.
 std::string PathOnDiskForCreate(const std::string& path);
 
 }  // namespace platform
