@@ -4,14 +4,16 @@
 # one copy of itself with them; the copy asks nothing, makes the changes and shows the one closing
 # message, and the first run ends after it without a box of its own. A copy never starts another;
 # a read-only list, and a run that has the full rights already, start none. Wine gives every
-# program the full rights and enforces no rights of its own: the program's test seams
-# (SOUNDSETUP_TEST_SEAMS, which only the run started here reads) refuse every change for lack of
-# rights and report the program as not elevated. Which process shows a box tells the run from its
+# program the full rights and enforces no rights of its own: the test build of the program arms
+# its seams from SOUNDSETUP_TEST_SEAMS (which only the run started here reads), to refuse every
+# change for lack of rights and report the program as not elevated; the player's program, which
+# reads no environment, ignores the variable. Which process shows a box tells the run from its
 # copy: the run is the process started here, the copy carries the mark on its command line.
 source "$SOUNDSETUP_SOURCE/tests/e2e/lib/common.sh"
 # shellcheck source=lib/wine_gui.sh
 . "$SOUNDSETUP_SOURCE/tests/e2e/lib/wine_gui.sh"
 : "${SOUNDSETUP_EXE:?SOUNDSETUP_EXE names the program under test}"
+: "${SOUNDSETUP_SEAMED_EXE:?SOUNDSETUP_SEAMED_EXE names its test build, whose seams the environment arms}"
 set +e
 
 # The mark with which a run hands itself on (src/platform/win32/answered_mark.h).
@@ -20,14 +22,15 @@ mark=/soundsetup-answered-yes
 wine_gui_begin elevation
 
 list_before=$'[SoundList]\r\n'
-# A small installation with a sound list that a run changes: one aircraft to register.
+# A small installation with a sound list that a run changes: one aircraft to register; the
+# program is the test build unless PROGRAM names another.
 make_installation() {
   local dir="$WINE_GUI_WORK/$1"
   mkdir -p "$dir/flight" "$dir/Objects/Aircraft/F16" &&
     printf '%s' "$list_before" > "$dir/flight/soundlist.ini" &&
     printf '[AircraftData]\r\nAircraftDataFile=f16.dat\r\n' > "$dir/Objects/Aircraft/F16/F16.ini" &&
     printf '[Sound]\r\nEngineSoundName=f16_engine\r\n' > "$dir/Objects/Aircraft/F16/f16.dat" &&
-    cp "$SOUNDSETUP_EXE" "$dir/soundsetup.exe" && printf '%s\n' "$dir"
+    cp "${PROGRAM:-$SOUNDSETUP_SEAMED_EXE}" "$dir/soundsetup.exe" && printf '%s\n' "$dir"
 }
 
 registered() { grep -q '^SoundFile001=f16_engine' "$1/flight/soundlist.ini"; }
@@ -119,6 +122,22 @@ own_box_case() {
 
 read_only_list() { chmod a-w "$1/flight/soundlist.ini"; }
 
+# The player's program reads no environment: the seams' variable changes nothing, and the run
+# registers the aircraft as any other.
+unarmed_case() {
+  local label=players_program_ignores_the_seams dir question closing
+  dir=$(PROGRAM=$SOUNDSETUP_EXE make_installation "$label") || { fail "$label: no installation"; return; }
+  SOUNDSETUP_TEST_SEAMS="refuse-changes not-elevated" wine_gui_start "$dir" "$dir/soundsetup.exe"
+  question=$(wine_gui_wait_window soundsetup 120) || { fail "$label: no question"; return; }
+  answer "$label" "$question"
+  closing=$(wine_gui_wait_window soundsetup 120) || { fail "$label: no closing message"; return; }
+  expect_eq "$(owner_of "$closing")" run "$label: who shows the closing message"
+  answer "$label" "$closing"
+  finish_run "$label"
+  registered "$dir" || fail "$label: the list was not registered"
+  echo "ok: $label"
+}
+
 refused_case
 # The copy itself, refused again: no question, its own closing message, never a third copy (which,
 # unarmed, would register the list).
@@ -127,5 +146,6 @@ own_box_case marked_copy_refused "refuse-changes not-elevated" no "" "$mark"
 own_box_case read_only_list "not-elevated" asks read_only_list
 # With the full rights already, a copy could do no more.
 own_box_case refused_with_full_rights "refuse-changes" asks ""
+unarmed_case
 
 finish

@@ -54,7 +54,8 @@ ChangeFailure FailureOf(Step step);
 // True when IsElevated must report false.
 bool ReportsNotElevated();
 
-// The environment variable through which whole-program tests arm the Windows program: its value
+// The environment variable through which whole-program tests arm the test build of the Windows
+// program (the player's program never reads it): its value
 // is words separated by blanks or commas,
 //   refuse-changes   every change of a file fails for lack of rights, as in a folder that the
 //                    player may not write to (FailFrom(Step::kChange, 1, kLacksRights));
