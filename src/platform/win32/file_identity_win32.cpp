@@ -3,13 +3,15 @@
 #include <windows.h>
 
 #include "platform/file_identity.h"
+#include "win32/wide_identity.h"
+#include "win32/wide_path.h"
 
 namespace platform {
 
-std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+std::optional<WideIdentity> IdentifyWidePath(const std::wstring& path) {
   // Attributes only, shared every way, so that asking never stands in another program's way; a
   // folder opens only with backup semantics.
-  HANDLE handle = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+  HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -17,8 +19,17 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   const bool known = GetFileInformationByHandle(handle, &info) != 0;
   CloseHandle(handle);
   if (!known) return std::nullopt;
-  return FileIdentity{info.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return WideIdentity{
+      {info.dwVolumeSerialNumber,
+       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+}
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  const std::optional<WideIdentity> found = IdentifyWidePath(WidePath(path));
+  if (!found) return std::nullopt;
+  return found->identity;
 }
 
 }  // namespace platform

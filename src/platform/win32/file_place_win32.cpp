@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/file_place.h"
+#include "win32/wide_identity.h"
 #include "win32/wide_path.h"
 
 namespace platform {
@@ -23,19 +24,11 @@ std::optional<FilePlace> PlaceOf(const std::string& path, Links links) {
   const std::size_t separator = full.rfind(L'\\');
   if (separator == std::wstring::npos || separator + 1 == full.size()) return std::nullopt;
   const std::wstring folder = full.substr(0, separator + 1);
-  HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool known = GetFileInformationByHandle(handle, &info) != 0;
-  CloseHandle(handle);
-  if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
+  const std::optional<WideIdentity> holder = IdentifyWidePath(folder);
+  if (!holder || !holder->folder) return std::nullopt;
   std::wstring name = full.substr(separator + 1);
   CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-  return FilePlace{{info.dwVolumeSerialNumber,
-                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
-                   std::u16string(name.begin(), name.end())};
+  return FilePlace{holder->identity, std::u16string(name.begin(), name.end())};
 }
 
 }  // namespace platform
