@@ -323,12 +323,11 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
   for (char& c : root) {
     if (c == '/') c = '\\';
   }
-  AgainstFloor(state, installation, 2,
-               [&root](Result&) {
-                 CSoundSetupRun run(root);
-                 run.RegisterEveryAircraft();
-                 return run.Commit() == 1;
-               });
+  AgainstFloor(state, installation, 2, [&root](Result&) {
+    CSoundSetupRun run(root);
+    run.RegisterEveryAircraft();
+    return run.Commit() == 1;
+  });
 }
 BENCHMARK(BM_WholeRunAgainstFloor)
     ->Args({1000, 1500})

@@ -173,8 +173,8 @@ TEST(CommandLine, HelpEndsWithTheExitStatusAndThePointerToTheManualPage) {
   ASSERT_NE(exitStatus, std::string::npos) << help;
   const std::size_t end = help.find("\n\n", exitStatus + 2);
   ASSERT_NE(end, std::string::npos) << help;
-  EXPECT_TRUE(help.substr(exitStatus, end - exitStatus)
-                  .ends_with("2 for a command line it does not take."))
+  EXPECT_TRUE(
+      help.substr(exitStatus, end - exitStatus).ends_with("2 for a command line it does not take."))
       << help;
   const std::string pointer =
       "\n\nSee the manual page soundsetup(1) for examples and the files it changes.\n";

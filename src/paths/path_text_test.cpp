@@ -27,10 +27,11 @@ TEST(WithoutDotElements, TakesOutTheClimbsAsTheSystemMakesAPathWhole) {
     const char* expected;
   } cases[] = {
       {"\\inst\\Objects\\Aircraft\\H\\..\\G\\h.dat", "\\inst\\Objects\\Aircraft\\G\\h.dat"},
-      {"\\inst\\Objects\\Aircraft\\X\\..\\..\\..\\FLIGHT\\SoundList.ini", "\\inst\\FLIGHT\\SoundList.ini"},
+      {"\\inst\\Objects\\Aircraft\\X\\..\\..\\..\\FLIGHT\\SoundList.ini",
+       "\\inst\\FLIGHT\\SoundList.ini"},
       {"D:\\Sim\\.\\a/./b//c\\", "D:\\Sim\\a\\b\\c\\"},
-      {"D:\\..\\..\\x", "D:\\x"},          // nothing climbs above the drive
-      {"\\..\\x", "\\x"},                   // nor above the start of a rooted path
+      {"D:\\..\\..\\x", "D:\\x"},         // nothing climbs above the drive
+      {"\\..\\x", "\\x"},                 // nor above the start of a rooted path
       {"..\\a\\..\\..\\b", "..\\..\\b"},  // a relative path keeps its climbs out
       {"\\inst\\a..\\.b\\c", "\\inst\\a..\\.b\\c"},
       {"", ""},

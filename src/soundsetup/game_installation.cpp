@@ -14,6 +14,6 @@ bool IsFolder(const std::string& path) {
 }  // namespace
 
 bool HoldsGameFolders(const std::string& root) {
-  return !root.empty() && (IsFolder(GamePath(root, "flight")) ||
-                           IsFolder(GamePath(root, kAircraftFolder)));
+  return !root.empty() &&
+         (IsFolder(GamePath(root, "flight")) || IsFolder(GamePath(root, kAircraftFolder)));
 }

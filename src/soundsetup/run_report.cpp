@@ -8,6 +8,7 @@
 #include "platform/disk_path.h"
 #include "platform/terminal_text.h"
 #include "settings/settings_document.h"
+#include "soundsetup/game_installation.h"
 #include "soundsetup/listed_sounds.h"
 #include "soundsetup/sound_defaults.h"
 
@@ -165,7 +166,7 @@ void CChangeReport::ForgetNotes() {
 void CChangeReport::ListChanged(const CSettingsDocument& after) {
   // No list was there to restore, so the run made this one.
   if (m_shortfall) {
-    m_restored.push_back("created " + Relative(m_root + "flight\\soundlist.ini") +
+    m_restored.push_back("created " + Relative(GamePath(m_root, kSoundListFile)) +
                          " without the game's stock sounds: " + *m_shortfall);
   }
   if (const SettingsEntryList* list = after.FindSection(kSoundList)) {

@@ -125,7 +125,7 @@ RegisteredSounds CSoundListRun::Register(const AircraftSounds& sounds) {
   RegisteredSounds fates{FateOf(sounds.engine, SoundFate::kListNotRead),
                          FateOf(sounds.afterburner, SoundFate::kListNotRead)};
   // An aircraft before this one deleted the list (it was empty): this one's load makes it again.
-  if (m_state == State::kLoaded && !m_installation.Holds(*m_document)) Unload();
+  if (m_state == State::kLoaded && !m_installation.ListIsHeldBy(*m_document)) Unload();
   if (m_state == State::kLeftAlone) return fates;
   if (m_state == State::kNotLoaded && !LoadList()) return fates;
   try {
@@ -172,7 +172,7 @@ void CSoundListRun::TellChanges() {
 }
 
 int CSoundListRun::Finish() {
-  if (m_state == State::kLoaded && !m_installation.Holds(*m_document)) Unload();
+  if (m_state == State::kLoaded && !m_installation.ListIsHeldBy(*m_document)) Unload();
   for (int rebuilds = 0;; ++rebuilds) {
     // Another program's change since the load is the base for the run's registrations, as it
     // would have been for the aircraft after it. A list the run made itself has no such change.

@@ -1,11 +1,11 @@
 // A run loads the sound list once, registers every aircraft into that one document and writes it
-// once, at its end. These tests run seeded random installations twice, once as a run and once loading, changing
-// and saving the list for every aircraft, and require the same files at the end. The lists and data
-// files hold texts that do not read back as themselves once written (blanks or a tab kept before a
-// NUL, a header alone, keys of blanks), brought in by the stock list or by any aircraft, the last
-// one included; installations of one to three aircraft as well as larger ones; aircraft files that
-// are the list by another path; and now and then another program changes the list while the run
-// holds it.
+// once, at its end. These tests run seeded random installations twice, once as a run and once
+// loading, changing and saving the list for every aircraft, and require the same files at the end.
+// The lists and data files hold texts that do not read back as themselves once written (blanks or a
+// tab kept before a NUL, a header alone, keys of blanks), brought in by the stock list or by any
+// aircraft, the last one included; installations of one to three aircraft as well as larger ones;
+// aircraft files that are the list by another path; and now and then another program changes the
+// list while the run holds it.
 #include <gtest/gtest.h>
 
 #include <cstddef>

@@ -23,8 +23,8 @@ void CSoundSetupRun::ProvisionSoundList() {
 
 void CSoundSetupRun::RegisterEveryAircraft() {
   if (m_root.empty()) return;
-  ScanAircraftFolders(m_root,
-                      [this](const std::string& folderPath) { RegisterAircraftSounds(folderPath); });
+  ScanAircraftFolders(
+      m_root, [this](const std::string& folderPath) { RegisterAircraftSounds(folderPath); });
 }
 
 void CSoundSetupRun::RegisterAircraftSounds(const std::string& folderPath) {

@@ -157,7 +157,8 @@ TEST(SoundSetupRun, EndsAsRegisteringOneAircraftAfterTheOther) {
       {"an empty list deleted as the data file of a folder linked to flight, made again later",
        [](const fs::path& root) {
          WriteBytes(root / "flight/soundlist.ini", "");
-         WriteBytes(root / "flight/Link.ini", "[AircraftData]\r\nAircraftDataFile=SOUNDLIST.ini\r\n");
+         WriteBytes(root / "flight/Link.ini",
+                    "[AircraftData]\r\nAircraftDataFile=SOUNDLIST.ini\r\n");
          Aircraft(root, "A", "");
          Aircraft(root, "Z", "z.wav", "zb.wav");
          return true;
@@ -176,10 +177,11 @@ TEST(SoundSetupRun, EndsAsRegisteringOneAircraftAfterTheOther) {
        {{"Objects/Aircraft/soundlist", "flight"}}},
       {"the list restored from the catalog, read as a data file and by a link",
        [](const fs::path& root) {
-         WriteBytes(root / "flight/flightdata.cat",
-                    testing_support::WriteCatalog(
-                        {{"soundlist.ini", "[SoundList]\r\nSoundFile001=stock.wav\r\n\r\n[Sound]"
-                                           "\r\nEngineSoundName=restored.wav\r\n"}}));
+         WriteBytes(
+             root / "flight/flightdata.cat",
+             testing_support::WriteCatalog({{"soundlist.ini",
+                                             "[SoundList]\r\nSoundFile001=stock.wav\r\n\r\n[Sound]"
+                                             "\r\nEngineSoundName=restored.wav\r\n"}}));
          Aircraft(root, "A", "a.wav");
          Settings(root / "Objects/Aircraft/B", "..\\..\\..\\flight\\soundlist.ini");
          Aircraft(root, "C", "c.wav", "cb.wav");
@@ -190,7 +192,8 @@ TEST(SoundSetupRun, EndsAsRegisteringOneAircraftAfterTheOther) {
        [](const fs::path& root) {
          WriteBytes(root / "flight/soundlist.ini", "");
          fs::create_directories(root / "Objects/Aircraft/Y");
-         WriteBytes(root / "Objects/Aircraft/Y/X.ini", "[AircraftData]\r\nAircraftDataFile=Y.ini\r\n");
+         WriteBytes(root / "Objects/Aircraft/Y/X.ini",
+                    "[AircraftData]\r\nAircraftDataFile=Y.ini\r\n");
          Aircraft(root, "Z", "z.wav");
          return true;
        },

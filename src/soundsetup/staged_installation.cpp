@@ -21,7 +21,7 @@ namespace {
 // As a load opens a file: other programs may hold it open.
 constexpr unsigned kOpenToLoad = CFile::modeRead | CFile::shareDenyNone;
 
-std::size_t Mix(std::size_t hash, std::uint64_t value) {
+std::size_t HashWith(std::size_t hash, std::uint64_t value) {
   return (hash ^ std::hash<std::uint64_t>()(value)) * 0x100000001b3ull;
 }
 
@@ -48,13 +48,13 @@ bool ExistsOnDisk(const std::string& path) {
 }  // namespace
 
 std::size_t CStagedInstallation::PlaceHash::operator()(const platform::FilePlace& place) const {
-  return Mix(Mix(std::hash<std::u16string>()(place.name), place.folder.volume),
-             place.folder.index);
+  return HashWith(HashWith(std::hash<std::u16string>()(place.name), place.folder.volume),
+                  place.folder.index);
 }
 
 std::size_t CStagedInstallation::IdentityHash::operator()(
     const platform::FileIdentity& identity) const {
-  return Mix(Mix(0, identity.volume), identity.index);
+  return HashWith(HashWith(0, identity.volume), identity.index);
 }
 
 CStagedInstallation::Entry* CStagedInstallation::AtPlace(const platform::FilePlace& place) {
@@ -62,25 +62,26 @@ CStagedInstallation::Entry* CStagedInstallation::AtPlace(const platform::FilePla
   return found == m_byPlace.end() ? nullptr : &m_entries[found->second];
 }
 
-CStagedInstallation::Entry* CStagedInstallation::Find(const std::string& path) {
+CStagedInstallation::Entry* CStagedInstallation::EntryAt(const std::string& path) {
   if (m_entries.empty()) return nullptr;
   // A link that the run deleted is gone, wherever it led; anything else is looked up where its
   // links lead.
-  const std::optional<platform::FilePlace> own = platform::PlaceOf(path, platform::Links::kOwnEntry);
+  const std::optional<platform::FilePlace> own =
+      platform::PlaceOf(path, platform::Links::kOwnEntry);
   if (!own) return nullptr;
   if (Entry* entry = AtPlace(*own)) return entry;
   const std::optional<platform::FilePlace> final = platform::PlaceOf(path);
   return final && !(*final == *own) ? AtPlace(*final) : nullptr;
 }
 
-CStagedInstallation::Entry* CStagedInstallation::FindChanged(const std::string& path) {
-  Entry* entry = Find(path);
+CStagedInstallation::Entry* CStagedInstallation::ChangedEntryAt(const std::string& path) {
+  Entry* entry = EntryAt(path);
   return entry != nullptr && entry->state != State::kDisk ? entry : nullptr;
 }
 
-CStagedInstallation::Entry& CStagedInstallation::Add(const platform::FilePlace& place,
-                                                     const std::string& path,
-                                                     std::optional<platform::FileIdentity> disk) {
+CStagedInstallation::Entry& CStagedInstallation::NewEntry(
+    const platform::FilePlace& place, const std::string& path,
+    std::optional<platform::FileIdentity> disk) {
   if (disk) m_diskFiles.insert(*disk);
   m_byPlace.emplace(place, m_entries.size());
   Entry& entry = m_entries.emplace_back();
@@ -114,21 +115,21 @@ CStagedInstallation::FileRead CStagedInstallation::Read(const std::string& path,
     // The usual case: a file of the disk that the run has not changed, read through this open.
     const std::optional<platform::FileIdentity>& identity = file.GetIdentity();
     const bool mayBeChanged = identity && m_diskFiles.contains(*identity);
-    if (const Entry* entry = mayBeChanged ? FindChanged(path) : nullptr) return ReadOf(*entry);
+    if (const Entry* entry = mayBeChanged ? ChangedEntryAt(path) : nullptr) return ReadOf(*entry);
     FileRead read;
     read.found = Found::kRead;
     read.length = file.GetLengthWhenOpened();
     read.bytes = ReadSettingsFileBytes(file);
     return read;
   }
-  if (const Entry* entry = FindChanged(path)) return ReadOf(*entry);
+  if (const Entry* entry = ChangedEntryAt(path)) return ReadOf(*entry);
   FileRead read;
   read.found = ExistsOnDisk(path) ? Found::kUnreadable : Found::kMissing;
   return read;
 }
 
 bool CStagedInstallation::Exists(const std::string& path) {
-  if (const Entry* entry = FindChanged(path)) return entry->state != State::kGone;
+  if (const Entry* entry = ChangedEntryAt(path)) return entry->state != State::kGone;
   return ExistsOnDisk(path);
 }
 
@@ -139,13 +140,10 @@ bool CStagedInstallation::Create(const std::string& path, std::string bytes) {
   if (place && AtPlace(*place) == nullptr) place = platform::PlaceOf(path);
   if (!place) return false;
   Entry* entry = AtPlace(*place);
-  if (entry == nullptr) entry = &Add(*place, path, std::nullopt);
+  if (entry == nullptr) entry = &NewEntry(*place, path, std::nullopt);
   // A file the run deleted is made again, under the name that this creation gives it.
-  if (m_held && &m_entries[*m_held] == entry) m_held.reset();
   entry->path = path;
-  entry->state = State::kBytes;
-  entry->bytes = std::move(bytes);
-  entry->document = nullptr;
+  Become(*entry, State::kBytes, std::move(bytes));
   return true;
 }
 
@@ -157,35 +155,40 @@ bool CStagedInstallation::Remove(const std::string& path) {
   Entry* entry = AtPlace(*place);
   if (entry == nullptr) {
     if (!platform::IsRemovableFile(path)) return false;
-    Add(*place, path, platform::IdentifyFile(path)).state = State::kGone;
+    NewEntry(*place, path, platform::IdentifyFile(path)).state = State::kGone;
     return true;
   }
   if (entry->state == State::kGone) return false;
   if (entry->disk && !platform::IsRemovableFile(entry->path)) return false;
-  if (m_held && &m_entries[*m_held] == entry) m_held.reset();
-  entry->state = State::kGone;
-  entry->bytes.clear();
-  entry->document = nullptr;
-  entry->base.reset();
+  Become(*entry, State::kGone);
   return true;
 }
 
-void CStagedInstallation::KeepAsItWas(Entry& entry, std::optional<std::string> base) {
+void CStagedInstallation::Become(Entry& entry, State state, std::string bytes) {
+  // A document holds the list only while its entry is kDocument.
+  if (m_held && &m_entries[*m_held] == &entry) m_held.reset();
+  entry.state = state;
+  entry.bytes = std::move(bytes);
   entry.document = nullptr;
-  entry.state = base ? State::kBytes : State::kDisk;
-  entry.bytes = base ? std::move(*base) : std::string();
   entry.base.reset();
+}
+
+void CStagedInstallation::KeepAsItWas(Entry& entry, std::optional<std::string> base) {
+  if (base) {
+    Become(entry, State::kBytes, std::move(*base));
+  } else {
+    Become(entry, State::kDisk);
+  }
 }
 
 int CStagedInstallation::LoadList(const std::string& path, CSettingsDocument& document,
                                   SettingsFileLoad& loaded, bool& opened) {
   opened = false;
-  Entry* entry = Find(path);
+  Entry* entry = EntryAt(path);
   // What the list was before a document took it, or the run's own bytes of it; none for the
   // disk's file.
   std::optional<std::string> base;
   if (entry != nullptr) {
-    if (m_held && &m_entries[*m_held] == entry) m_held.reset();
     switch (entry->state) {
       case State::kDisk:
         break;
@@ -229,7 +232,7 @@ int CStagedInstallation::LoadList(const std::string& path, CSettingsDocument& do
   if (entry == nullptr) {
     const std::optional<platform::FilePlace> place = platform::PlaceOf(path);
     if (!place) return 0;
-    entry = &Add(*place, path, loaded.identity);
+    entry = &NewEntry(*place, path, loaded.identity);
   }
   entry->state = State::kDocument;
   entry->document = &document;
@@ -239,21 +242,14 @@ int CStagedInstallation::LoadList(const std::string& path, CSettingsDocument& do
   return 1;
 }
 
-CStagedInstallation::Entry* CStagedInstallation::HolderOf(const CSettingsDocument& document) {
-  if (!m_held) return nullptr;
-  Entry& entry = m_entries[*m_held];
-  return entry.state == State::kDocument && entry.document == &document ? &entry : nullptr;
-}
-
-bool CStagedInstallation::Holds(const CSettingsDocument& document) const {
-  return const_cast<CStagedInstallation*>(this)->HolderOf(document) != nullptr;
+bool CStagedInstallation::ListIsHeldBy(const CSettingsDocument& document) const {
+  return m_held && m_entries[*m_held].document == &document;
 }
 
 void CStagedInstallation::LetGo(const CSettingsDocument& document) {
-  Entry* entry = HolderOf(document);
-  if (entry == nullptr) return;
-  m_held.reset();
-  KeepAsItWas(*entry, std::move(entry->base));
+  if (!ListIsHeldBy(document)) return;
+  Entry& entry = m_entries[*m_held];
+  KeepAsItWas(entry, std::move(entry.base));
 }
 
 bool CStagedInstallation::Commit(const std::string& listPath, CRunReport& report) {
@@ -285,15 +281,11 @@ bool CStagedInstallation::Commit(const std::string& listPath, CRunReport& report
                                             CFile::modeNoTruncate | CFile::shareDenyNone)) {
             failed(entry.path, "could not create", "its folder cannot be written");
           }
-        } else {
-          platform::RemoveStoppedSaves(entry.path);
-          if (!platform::ReplaceFileContents(entry.path, entry.bytes)) {
-            failed(entry.path, "could not save", "the file or its folder cannot be written");
-          }
+        } else if (!platform::ReplaceFileContents(entry.path, entry.bytes)) {
+          failed(entry.path, "could not save", "the file or its folder cannot be written");
         }
         break;
       case State::kDocument: {
-        platform::RemoveStoppedSaves(entry.path);
         SettingsFileContent saved;
         if (SaveSettingsFile(*entry.document, entry.path, saved) != 1) {
           failed(entry.path, "could not save", "the file or its folder cannot be written");
@@ -304,7 +296,7 @@ bool CStagedInstallation::Commit(const std::string& listPath, CRunReport& report
   };
   // The aircraft's files in the order the run changed them, then the list: a run stopped on the
   // way has made the first of its changes, and the list is as before the run until the last.
-  const Entry* list = Find(listPath);
+  const Entry* list = EntryAt(listPath);
   for (const Entry& entry : m_entries) {
     if (&entry != list) commit(entry);
   }

@@ -62,7 +62,7 @@ class CStagedInstallation {
   int LoadList(const std::string& path, CSettingsDocument& document, SettingsFileLoad& loaded,
                bool& opened);
   // True while the list is document's written form: no Remove has deleted it since.
-  bool Holds(const CSettingsDocument& document) const;
+  bool ListIsHeldBy(const CSettingsDocument& document) const;
   // The list that document holds is again what it was before document took it.
   void LetGo(const CSettingsDocument& document);
 
@@ -86,7 +86,7 @@ class CStagedInstallation {
   };
   struct Entry {
     platform::FilePlace place;
-    std::string path;  // by which the run last made or first changed it
+    std::string path;                            // by which the run last made or first changed it
     std::optional<platform::FileIdentity> disk;  // the file at the place when the run began
     State state = State::kBytes;
     std::string bytes;  // kBytes: the content
@@ -102,23 +102,25 @@ class CStagedInstallation {
   };
 
   // The entry that path reaches, as an open does, or none when the run has not changed it.
-  Entry* Find(const std::string& path);
-  // Find, but for an entry that is as the disk holds it.
-  Entry* FindChanged(const std::string& path);
+  Entry* EntryAt(const std::string& path);
+  // EntryAt, but for an entry that is as the disk holds it.
+  Entry* ChangedEntryAt(const std::string& path);
   Entry* AtPlace(const platform::FilePlace& place);
-  Entry& Add(const platform::FilePlace& place, const std::string& path,
-             std::optional<platform::FileIdentity> disk);
+  Entry& NewEntry(const platform::FilePlace& place, const std::string& path,
+                  std::optional<platform::FileIdentity> disk);
   // The entry's content as a read finds it.
   FileRead ReadOf(const Entry& entry) const;
-  Entry* HolderOf(const CSettingsDocument& document);
+  // The entry takes state, with bytes for kBytes; no document holds it any longer.
+  void Become(Entry& entry, State state, std::string bytes = std::string());
   // A list that a load cannot read to its end stays what it was: base, or the disk's file.
-  static void KeepAsItWas(Entry& entry, std::optional<std::string> base);
+  void KeepAsItWas(Entry& entry, std::optional<std::string> base);
 
   std::vector<Entry> m_entries;  // in the order the run first changed them
   std::unordered_map<platform::FilePlace, std::size_t, PlaceHash> m_byPlace;
   // The disk's files that an entry stands for: a file opened from the disk whose identity is none
   // of these is as the disk holds it.
   std::unordered_set<platform::FileIdentity, IdentityHash> m_diskFiles;
-  std::optional<std::size_t> m_held;  // the entry of the list that a document holds
+  // The entry of the list that a document holds; that entry is kDocument.
+  std::optional<std::size_t> m_held;
   bool m_lackedRights = false;
 };

@@ -67,7 +67,8 @@ TEST_F(StagedInstallation, ReadsSeeTheChangesThatOnlyTheCommitWrites) {
   EXPECT_EQ(StampedSnapshot(m_dir.path()), before) << "written before the commit";
 
   EXPECT_TRUE(Commit());
-  EXPECT_EQ(testing_support::FileNames(m_dir / "A"), (std::set<std::string>{"New.ini", "kept.dat"}));
+  EXPECT_EQ(testing_support::FileNames(m_dir / "A"),
+            (std::set<std::string>{"New.ini", "kept.dat"}));
   EXPECT_EQ(ReadBytes(m_dir / "A/New.ini"), "");
 }
 
@@ -99,7 +100,7 @@ TEST_F(StagedInstallation, TheHeldListReadsAsTheDocumentByAnyPath) {
   const std::string form = "[SoundList]\r\nSoundFile001=a.wav\r\nSoundFile002=b.wav\r\n\r\n";
   EXPECT_EQ(Seen("FLIGHT\\..\\flight\\SoundList.INI"), form);
   EXPECT_EQ(Seen("hard.ini"), "[SoundList]\r\nSoundFile001=a.wav\r\n");
-  EXPECT_TRUE(m_installation.Holds(list));
+  EXPECT_TRUE(m_installation.ListIsHeldBy(list));
 
   EXPECT_TRUE(Commit());
   EXPECT_EQ(ReadBytes(m_dir / "flight/soundlist.ini"), form);
@@ -114,7 +115,7 @@ TEST_F(StagedInstallation, ADeletedListIsMadeAgainByItsNextLoad) {
   bool opened = false;
   ASSERT_EQ(m_installation.LoadList(Path("flight\\soundlist.ini"), first, loaded, opened), 1);
   EXPECT_TRUE(m_installation.Remove(Path("flight\\SOUNDLIST.INI")));
-  EXPECT_FALSE(m_installation.Holds(first));
+  EXPECT_FALSE(m_installation.ListIsHeldBy(first));
   EXPECT_EQ(Seen("flight\\soundlist.ini"), "<missing>");
 
   CSettingsDocument second;

@@ -6,7 +6,7 @@
 
 namespace platform {
 namespace {
-// Each thread's own, as errno is: the aircraft are read ahead on other threads.
+// Each thread's own, as errno is.
 thread_local ChangeFailure t_lastChangeFailure = ChangeFailure::kNone;
 }  // namespace
 

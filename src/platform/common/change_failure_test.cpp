@@ -132,7 +132,7 @@ TEST_F(ChangeFailures, TheSeamArmedForGoodRefusesEveryChangeFromThenOn) {
   EXPECT_TRUE(Save(Path("flight/soundlist.ini")));
 }
 
-// Each thread tells of its own changes, as errno does: the aircraft are read ahead on others.
+// Each thread tells of its own changes, as errno does.
 TEST_F(ChangeFailures, EachThreadTellsOfItsOwnChanges) {
   ASSERT_TRUE(Save(Path("flight/soundlist.ini")));
   ChangeFailure other = ChangeFailure::kNone;

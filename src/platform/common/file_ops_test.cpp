@@ -88,12 +88,12 @@ TEST(StoppedSaves, OnlyTheTemporaryFilesOfSavesOfTheFileAreRemoved) {
       {"SOUNDLIST.INI.soundsetup-a1B2c3.tmp", true},
       {"soundlist.ini.soundsetup-0123456789abcdef.tmp", true},
       {"SoundList.ini.soundsetup-Zz9Yy8.tmp", true},
-      {"soundlist.ini.soundsetup-a1b2c.tmp", false},     // too short a random part
-      {"soundlist.ini.soundsetup-a1b2c3d.tmp", false},   // seven
-      {"soundlist.ini.soundsetup-a1-2c3.tmp", false},    // not a letter or a digit
+      {"soundlist.ini.soundsetup-a1b2c.tmp", false},    // too short a random part
+      {"soundlist.ini.soundsetup-a1b2c3d.tmp", false},  // seven
+      {"soundlist.ini.soundsetup-a1-2c3.tmp", false},   // not a letter or a digit
       {"soundlist.ini.soundsetup-a1b2c3.TMP2", false},
       {"soundlist.ini.backup-a1b2c3.tmp", false},
-      {"theater.ini.soundsetup-a1b2c3.tmp", false},      // another file's save
+      {"theater.ini.soundsetup-a1b2c3.tmp", false},  // another file's save
       {"xsoundlist.ini.soundsetup-a1b2c3.tmp", false},
       {"flightdata.cat", false},
   };

@@ -83,7 +83,8 @@ ChangeFailure SaveOnDisk(const std::string& path,
   int fd = -1;
   int createError = 0;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = name + std::string(kSaveTemporaryInfix) + RandomSuffix() + std::string(kSaveTemporaryEnd);
+    temporary =
+        name + std::string(kSaveTemporaryInfix) + RandomSuffix() + std::string(kSaveTemporaryEnd);
     // A signal between the creation and the naming would leave the file behind.
     const posix::SignalsHeldBack heldBack;
     fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -162,7 +163,8 @@ void RemoveStoppedSaves(const std::string& path) {
     struct stat info;
     // Only a file of our own name, never a folder or a link that such a name was given.
     if (IsSaveTemporaryOf(candidate, name) &&
-        ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+        ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode)) {
       ::unlinkat(folder, entry->d_name, 0);
     }
   }

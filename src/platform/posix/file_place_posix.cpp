@@ -17,8 +17,8 @@ std::optional<FilePlace> PlaceOf(const std::string& path, Links links) {
   const std::string folder = slash == std::string::npos ? "." : target->substr(0, slash + 1);
   struct stat info;
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
-  FilePlace place{{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
-                  {}};
+  FilePlace place{
+      {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}, {}};
   if (!code_pages::Utf8ToUtf16(std::string_view(*target).substr(slash + 1), place.name)) {
     return std::nullopt;
   }

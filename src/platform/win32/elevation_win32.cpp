@@ -12,32 +12,9 @@
 #include "platform/elevation.h"
 #include "platform/fault_injection.h"
 #include "win32/answered_mark.h"
+#include "win32/module_wide_path.h"
 
 namespace platform {
-
-namespace {
-
-// Windows paths reach 32767 UTF-16 units.
-constexpr std::size_t kLongestPath = 32768;
-
-// The running executable's own path, in UTF-16 so that any name of its folder reaches it. Empty
-// when the system cannot tell.
-std::wstring OwnPath() {
-  std::wstring buffer(MAX_PATH, L'\0');
-  while (true) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::wstring();
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    if (buffer.size() >= kLongestPath) return std::wstring();
-    buffer.assign(buffer.size() * 2, L'\0');
-  }
-}
-
-}  // namespace
 
 bool IsElevated() {
   if (fault::ReportsNotElevated()) return false;
@@ -53,7 +30,7 @@ bool IsElevated() {
 }
 
 bool RunElevatedCopy() {
-  const std::wstring self = OwnPath();
+  const std::wstring self = SystemModuleWidePath();
   if (self.empty()) return false;
   std::wstring mark;
   for (const char* c = kAnsweredMark; *c != '\0'; ++c) mark.push_back(static_cast<wchar_t>(*c));

@@ -6,6 +6,7 @@
 
 #include "common/system_module_path.h"
 #include "platform/module_path.h"
+#include "win32/module_wide_path.h"
 
 namespace platform {
 
@@ -15,23 +16,29 @@ namespace {
 // many bytes. No buffer grows past this.
 constexpr std::size_t kLongestPath = 2 * 32768 + 2;
 
-}  // namespace
-
-std::string SystemModuleFilePath() {
-  std::string buffer(MAX_PATH, '\0');
+// The running executable's path as get (GetModuleFileNameA or ...W) gives it; empty when the
+// system cannot tell.
+template <typename Char, typename Get>
+std::basic_string<Char> ModuleFilePathBy(Get get) {
+  std::basic_string<Char> buffer(MAX_PATH, Char());
   while (true) {
-    const DWORD length =
-        GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::string();
+    const DWORD length = get(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
     // A path that filled the buffer may have been cut: ask again with a larger one.
     if (length < buffer.size()) {
       buffer.resize(length);
       return buffer;
     }
-    if (buffer.size() >= kLongestPath) return std::string();
-    buffer.assign(buffer.size() * 2, '\0');
+    if (buffer.size() >= kLongestPath) return {};
+    buffer.assign(buffer.size() * 2, Char());
   }
 }
+
+}  // namespace
+
+std::string SystemModuleFilePath() { return ModuleFilePathBy<char>(GetModuleFileNameA); }
+
+std::wstring SystemModuleWidePath() { return ModuleFilePathBy<wchar_t>(GetModuleFileNameW); }
 
 bool LongPathName(const std::string& path, std::string& longPath) {
   if (path.empty()) return false;

@@ -9,10 +9,10 @@ namespace platform {
 
 // The entry of a folder that a path leads to, whether a file is there yet or not: the folder that
 // holds it and its name there as the system matches names (without regard to case), links to the
-// file followed or not (Links). Two paths lead to the same place when their places are equal, whatever their
-// spelling, letter case or linked folders: a file created through one is the file the other
-// opens. A hard link is a place of its own: replacing or deleting the file at one place leaves the
-// other as it was.
+// file followed or not (Links). Two paths lead to the same place when their places are equal,
+// whatever their spelling, letter case or linked folders: a file created through one is the file
+// the other opens. A hard link is a place of its own: replacing or deleting the file at one place
+// leaves the other as it was.
 struct FilePlace {
   FileIdentity folder;
   std::u16string name;  // the name, folded to the one case the system matches names in
