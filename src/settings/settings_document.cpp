@@ -46,11 +46,29 @@ bool KeyReadsBack(std::string_view key) {
 
 // A hash that two matching names share: character by character, each as it is compared, ASCII
 // letters folded, other single bytes as they are, a double-byte character after the code page's
-// case mapping.
+// case mapping. The ASCII bytes before a name's first byte of 0x80 or above are all characters of
+// their own (such a byte is the first that can lead a double-byte character), and two matching
+// names have that byte at the same place: those bytes are folded and mixed eight at a time.
 std::size_t HashName(std::string_view name) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   const auto mix = [&hash](unsigned value) { hash = (hash ^ value) * 0x100000001b3ull; };
-  for (std::size_t i = 0; i < name.size();) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+  std::size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + i, 8);
+    if ((word & kHighBits) != 0) break;
+    // Per byte (each below 0x80, so no carry crosses into the next): the high bit of atLeastA is
+    // set from 'a' on, that of aboveZ past 'z'; a lower-case letter loses its 0x20.
+    const std::uint64_t atLeastA = word + (0x80 - 'a') * kOnes;
+    const std::uint64_t aboveZ = word + (0x80 - 'z' - 1) * kOnes;
+    word -= (atLeastA & ~aboveZ & kHighBits) >> 2;
+    // A word's high bytes reach the low bits, which pick a name's slot in a table.
+    hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+    hash ^= hash >> 32;
+  }
+  for (; i < name.size();) {
     const std::size_t length = CharacterLength(name, i);
     if (length == 1) {
       mix(FoldAscii(static_cast<unsigned char>(name[i])));
@@ -219,7 +237,20 @@ void CSettingsDocument::SetValues(std::string_view section, std::span<const Sett
   // A section made for these values gets its room at once (a sound's ten parameters would grow it
   // four times); one that holds entries keeps the exact room that it was read with.
   if (node.entries.empty()) node.entries.reserve(values.size());
-  for (const SettingsValue& value : values) SetIn(node, value.key, value.value);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::string_view key = CutAtNul(values[i].key);
+    // A section that the same values were set in before holds each at its own place (a sound's
+    // defaults, set again for every aircraft that uses the sound). No two keys of a section
+    // match, so a key stored exactly there is the one that a lookup finds.
+    if (i < node.entries.size()) {
+      const char* const stored = node.entries[i].m_text;
+      if (std::strncmp(stored, key.data(), key.size()) == 0 && stored[key.size()] == '\0') {
+        StoreValue(node.entries[i], CutAtNul(values[i].value));
+        continue;
+      }
+    }
+    SetIn(node, key, values[i].value);
+  }
 }
 
 void CSettingsDocument::Clear() {
@@ -246,6 +277,11 @@ const SettingsSection* CSettingsDocument::FindSectionRecord(std::string_view sec
 const SettingsEntry* CSettingsDocument::FindEntry(std::string_view section,
                                                   std::string_view key) const {
   return LookUpEntry(FindSectionRecord(section), CutAtNul(key));
+}
+
+const SettingsEntry* CSettingsDocument::FindEntry(const SettingsSection& section,
+                                                  std::string_view key) const {
+  return LookUpEntry(&section, CutAtNul(key));
 }
 
 const SettingsEntryList& CSettingsDocument::FindOrCreateSection(std::string_view section) {
@@ -287,7 +323,12 @@ class CSettingsDocument::Storing final : public SettingsReadHandler {
 
   void Entry(std::string_view key, std::string_view value, bool readsBack) override {
     if (!readsBack) m_document.m_mayNotReadBack = true;
-    if (m_section == nullptr) m_section = &m_document.SectionFor(m_name, true);
+    if (m_section == nullptr) {
+      m_section = &m_document.SectionFor(m_name, true);
+      // Room for a short section at once, which Settle gives back: one allocation, not one each
+      // time the entries double.
+      if (m_section->entries.capacity() == 0) m_section->entries.reserve(kScannedSectionSize);
+    }
     bool made;
     SettingsEntry& entry = m_document.EntryFor(
         *m_section, key, true, [this, key, value] { return TextInPlace(key, value); }, made);

@@ -124,6 +124,9 @@ class CSettingsDocument {
   // The matching entry of the matching section, or nullptr. Valid until an entry is added to
   // that section.
   const SettingsEntry* FindEntry(std::string_view section, std::string_view key) const;
+  // The matching entry of section, a section of this document, or nullptr: FindEntry without the
+  // section's lookup, for a caller that looks up many keys of one section.
+  const SettingsEntry* FindEntry(const SettingsSection& section, std::string_view key) const;
   // The entries of the matching section, made empty at the end of the document when there is
   // none.
   const SettingsEntryList& FindOrCreateSection(std::string_view section);

@@ -85,6 +85,10 @@ TEST(SettingsDocument, StoresAndLooksUpByName) {
         {"EngineSoun", "0123456789abcdef\0"s, "abcdefgh\0x\0"s}},
        {{"EngineSoun", {{"0123456789abcde", ""}, {"0123456789abcdef", "abcdefgh"}}}},
        {{"EngineSoun\0\0\0\0\0"s, "0123456789abcde\0junk"s, ""}}},
+      {"a key that begins a stored one is a key of its own, at the stored one's place too",
+       {{"S", "MaxDistance", "1"}, {"s", "MaxDist", "2"}, {"S", "MaxDistance", "3"}},
+       {{"S", {{"MaxDistance", "3"}, {"MaxDist", "2"}}}},
+       {{"S", "maxdist", "2"}}},
       {"an empty value is a value, not the default",
        {{"S", "k", "v"}, {"S", "k", ""}},
        {{"S", {{"k", ""}}}},
@@ -347,6 +351,18 @@ TEST_F(SettingsNamesDoubleByte, ComparesCharactersAfterTheCodePageCaseMapping) {
   document.SetValue("\x82\x81ircraft", "\x83\x41", "3");
   EXPECT_EQ(ContentsOf(document),
             (SettingsContents{{"\x82\x60ircraft", {{"\x83\x41", "3"}, {"\x83\x61", "2"}}}}));
+
+  // Names that are found through a table by their hash: a double-byte character after eight
+  // letters, and one that begins as the eighth byte and ends as the ninth.
+  CSettingsDocument longer;
+  longer.SetValue("Aircraft\x82\x60", "k", "1");
+  longer.SetValue("AIRCRAFT\x82\x81", "k", "2");
+  longer.SetValue("aircraf\x82\x60", "k", "3");
+  longer.SetValue("AIRCRAF\x82\x81", "k", "4");
+  longer.SetValue("aircraf\x83\x61", "k", "5");
+  EXPECT_EQ(ContentsOf(longer), (SettingsContents{{"Aircraft\x82\x60", {{"k", "2"}}},
+                                                  {"aircraf\x82\x60", {{"k", "4"}}},
+                                                  {"aircraf\x83\x61", {{"k", "5"}}}}));
 }
 
 }  // namespace

@@ -18,13 +18,14 @@ std::string SoundListKey(std::size_t index) {
 }
 
 void ListedSounds::ReadOn(const CSettingsDocument& soundList) {
-  m_entries = soundList.FindSection(kSoundList);
+  const SettingsSection* const section = soundList.FindSectionRecord(kSoundList);
+  m_entries = section != nullptr ? &section->entries : nullptr;
   if (m_entries == nullptr) return;
   // The numbered entries are most of the section: room for them at once spares the table its
   // growing on a large list.
   if (m_end == 1) m_table.Reserve(m_entries->size());
   for (;; ++m_end) {
-    const SettingsEntry* entry = soundList.FindEntry(kSoundList, SoundListKey(m_end));
+    const SettingsEntry* entry = soundList.FindEntry(*section, SoundListKey(m_end));
     if (entry == nullptr) break;
     const std::string_view sound = entry->value();
     if (sound == kAbsent) break;
