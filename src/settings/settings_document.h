@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "settings/name_table.h"
@@ -46,6 +47,11 @@ class SettingsEntry {
  public:
   std::string_view key() const { return m_text; }  // as first stored: case kept, possibly empty
   std::string_view value() const { return m_text + key().size() + 1; }  // possibly empty
+  // Both, the key measured once (value() measures it again): for a reader of every entry.
+  std::pair<std::string_view, std::string_view> keyAndValue() const {
+    const std::string_view key = m_text;
+    return {key, key.data() + key.size() + 1};
+  }
 
  private:
   friend class CSettingsDocument;

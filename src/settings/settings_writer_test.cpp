@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/settings_document.h"
@@ -73,6 +75,60 @@ TEST(WriteSettings, WritesValuesSetAgainAfterARead) {
   document.SetValue("f18.wav", "Note", "two\nlines");
   EXPECT_EQ(WriteSettings(document),
             expected.substr(0, expected.size() - 2) + "Note=two\r\nlines\r\n\r\n");
+}
+
+// A form of several pieces: lines with an LF in the key and in the value on either side of the
+// places where one piece ends, and lines longer than a piece, with and without an LF. The pieces
+// join to exactly the form, none holds it whole, and the first piece refused is the last asked.
+TEST(WriteSettingsInPieces, HandsOnTheFormInPiecesThatJoinToIt) {
+  const auto crlf = [](std::string_view text) {
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  CSettingsDocument document;
+  std::string expected;
+  for (int section = 0; section < 3; ++section) {
+    const std::string name = "Section" + std::to_string(section);
+    expected += "[" + name + "]\r\n";
+    for (int i = 0; i < 4000; ++i) {
+      std::string key = "Key" + std::to_string(i);
+      std::string value = "value " + std::to_string(i);
+      if (i % 7 == 0) key += "\nnext";
+      if (i % 5 == 0) value = "\n" + value + "\n";
+      if (i == 1000) value = std::string(70 * 1024, 'v');
+      if (i == 2000) {
+        key += "\n";
+        value = std::string(100 * 1024, 'w') + "\n\n" + std::string(1024, 'x');
+      }
+      document.SetValue(name, key, value);
+      expected += crlf(key) + "=" + crlf(value) + "\r\n";
+    }
+    expected += "\r\n";
+  }
+
+  std::vector<std::string> pieces;
+  ASSERT_TRUE(WriteSettingsInPieces(document, [&pieces](std::string_view piece) {
+    pieces.emplace_back(piece);
+    return true;
+  }));
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    EXPECT_FALSE(piece.empty());
+    EXPECT_LT(piece.size(), expected.size()) << "the form whole in one piece";
+    joined += piece;
+  }
+  EXPECT_EQ(joined, expected);
+
+  ASSERT_GE(pieces.size(), 3u);
+  for (std::size_t refused = 0; refused < 3; ++refused) {
+    std::size_t asked = 0;
+    EXPECT_FALSE(WriteSettingsInPieces(document, [&](std::string_view piece) {
+      EXPECT_EQ(piece, pieces[asked]);
+      return asked++ != refused;
+    }));
+    EXPECT_EQ(asked, refused + 1);
+  }
 }
 
 TEST(WriteSettings, WhatItWritesReadsBackTheSame) {
