@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <memory>
 
@@ -14,7 +15,7 @@
 namespace platform::posix {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::u16string Units(std::string_view codePageText) {
   std::u16string units;
@@ -25,7 +26,7 @@ std::u16string Units(std::string_view codePageText) {
 char16_t Upper(char16_t unit) { return code_pages::UpperCaseUnit(unit); }
 
 // A unit that a Windows file name may hold.
-bool IsWindowsNameUnit(char16_t unit) {
+constexpr bool IsWindowsNameUnit(char16_t unit) {
   return !((unit >= 1 && unit <= 31) || unit == u'\\' || unit == u'<' || unit == u'>' ||
            unit == u':' || unit == u'"' || unit == u'|' || unit == u'?' || unit == u'*');
 }
@@ -257,24 +258,39 @@ std::optional<std::string> ExactPath(const SplitPath& split) {
 
 namespace {
 
+// What a byte is to a path in which nothing needs the split's care.
+enum class PlainByte : unsigned char { kName, kSeparator, kOther };
+constexpr std::array<PlainByte, 256> kPlainBytes = [] {
+  std::array<PlainByte, 256> kinds{};
+  for (unsigned byte = 0; byte < kinds.size(); ++byte) {
+    if (IsSeparator(static_cast<char>(byte))) {
+      kinds[byte] = PlainByte::kSeparator;
+    } else if (byte < 0x20 || byte >= 0x80 || !IsWindowsNameUnit(static_cast<char16_t>(byte))) {
+      kinds[byte] = PlainByte::kOther;
+    }
+  }
+  return kinds;
+}();
+
 // ExactPathOf for a path in which nothing needs the split's care: every byte below 0x80 in a code
 // page that keeps them (no double-byte character, and each name on the disk is the same bytes), no
 // byte that no Windows folder can hold, no run of separators, no separator or blank at the end.
 // None for any other path.
 std::optional<std::string> PlainExactPath(std::string_view path) {
-  if (path.empty() || !AnsiCodePage().KeepsAscii()) return std::nullopt;
-  bool separatorLast = false;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool separator = IsSeparator(c);
-    if (separator ? separatorLast : byte < 0x20 || byte >= 0x80 || !IsWindowsNameUnit(byte)) {
-      return std::nullopt;
-    }
-    separatorLast = separator;
+  if (path.empty() || path.back() == ' ' || IsSeparator(path.back()) ||
+      !AnsiCodePage().KeepsAscii()) {
+    return std::nullopt;
   }
-  if (separatorLast || path.back() == ' ') return std::nullopt;
+  // Nearly every path is plain: the copy is checked, and its separators made "/", in one walk. A
+  // run of separators then shows as a "/" before a separator.
   std::string exact(path);
-  std::replace(exact.begin(), exact.end(), '\\', '/');
+  char* const text = exact.data();
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const PlainByte kind = kPlainBytes[static_cast<unsigned char>(text[i])];
+    if (kind == PlainByte::kName) continue;
+    if (kind == PlainByte::kOther || (i > 0 && text[i - 1] == '/')) return std::nullopt;
+    text[i] = '/';
+  }
   return exact;
 }
 
