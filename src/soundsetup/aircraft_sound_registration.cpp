@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "paths/path_text.h"
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "settings/settings_lookup.h"
@@ -22,18 +21,23 @@ constexpr unsigned kOpenSettingsFile = CFile::modeRead | CFile::shareDenyNone;
 constexpr unsigned kOpenDataFile = CFile::modeRead | CFile::shareExclusive;
 
 // The last element of a folder path that ends with a backslash: the tail after the backslash
-// before the last one, without its backslashes. Under a double-byte code page a backslash byte
-// that ends a double-byte character is part of the name and stays.
-std::string FolderName(const std::string& folderPath) {
-  std::string tail;
-  TailAfterOccurrence(folderPath, CountOccurrences(folderPath, "\\") - 1, "\\", tail);
-  std::string name;
-  name.reserve(tail.size());
-  for (std::size_t i = 0; i < tail.size();) {
-    const std::size_t length = platform::CharacterLength(tail, i);
-    if (length == 2 || tail[i] != '\\') name.append(tail, i, length);
-    i += length;
+// before the last one, without its backslashes (the whole path without them when it holds fewer
+// than two). Under a double-byte code page a backslash byte that ends a double-byte character is
+// part of the name and stays.
+std::string FolderName(std::string_view folderPath) {
+  // One walk through the characters finds the last two backslashes; the tail holds one at most.
+  std::size_t last = std::string_view::npos;
+  std::size_t beforeLast = std::string_view::npos;
+  for (std::size_t i = 0; i < folderPath.size(); i += platform::CharacterLength(folderPath, i)) {
+    if (folderPath[i] == '\\') {
+      beforeLast = last;
+      last = i;
+    }
   }
+  if (last == std::string_view::npos) return std::string(folderPath);
+  const std::size_t start = beforeLast == std::string_view::npos ? 0 : beforeLast + 1;
+  std::string name(folderPath.substr(start, last - start));
+  name.append(folderPath.substr(last + 1));
   return name;
 }
 
@@ -89,8 +93,12 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   // The aircraft's settings file, named after its folder, names the aircraft's data file. A
   // missing one is made empty, as its load would, and names nothing. Either file may be the sound
   // list itself by another path, or a file that an aircraft before changed: it is read as the run
-  // left it.
-  const std::string settingsPath = folderPath + FolderName(folderPath) + ".ini";
+  // left it. Each path is made to its whole size at once: a sum of strings would grow a copy of the
+  // first.
+  const std::string folderName = FolderName(folderPath);
+  std::string settingsPath;
+  settingsPath.reserve(folderPath.size() + folderName.size() + 4);
+  settingsPath.append(folderPath).append(folderName).append(".ini");
   const CStagedInstallation::FileRead settingsFile =
       installation.Read(settingsPath, kOpenSettingsFile);
   if (settingsFile.found == Found::kUnreadable) return tell(Outcome::kSettingsFileUnreadable);
@@ -109,8 +117,9 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
   // through that same open. One that is missing, or that the system lists but that cannot be
   // opened (a folder of that name, a file without permission or held by another program), leaves
   // the aircraft alone.
-  const std::string dataFilePath = folderPath + *dataFileName;
-  account.dataFilePath = dataFilePath;
+  std::string& dataFilePath = account.dataFilePath;
+  dataFilePath.reserve(folderPath.size() + dataFileName->size());
+  dataFilePath.append(folderPath).append(*dataFileName);
   const CStagedInstallation::FileRead dataFile = installation.Read(dataFilePath, kOpenDataFile);
   if (dataFile.found == Found::kMissing) return tell(Outcome::kDataFileMissing);
   if (dataFile.found == Found::kUnreadable || dataFile.length < 0) {
@@ -128,10 +137,11 @@ void RegisterAircraftSounds(const std::string& folderPath, CSoundListRun& soundL
     return tell(Outcome::kDataFileDeleted);
   }
 
-  const AircraftSounds sounds = SoundsIn(dataFile.bytes);
+  AircraftSounds sounds = SoundsIn(dataFile.bytes);
   const RegisteredSounds fates = soundList.Register(sounds);
-  account.engine = sounds.engine.value_or(std::string());
-  account.afterburner = sounds.afterburner.value_or(std::string());
+  // The account takes the names over: nothing reads them here any more.
+  account.engine = std::move(sounds.engine).value_or(std::string());
+  account.afterburner = std::move(sounds.afterburner).value_or(std::string());
   account.engineFate = fates.engine;
   account.afterburnerFate = fates.afterburner;
   tell(Outcome::kSounds);

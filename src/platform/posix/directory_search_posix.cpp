@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,38 @@ FoundEntry Listed(std::string name, std::string path, unsigned char type) {
   if (type == DT_REG) return {std::move(name), 0, std::move(path)};
   const unsigned long attributes = AttributesAt(path);
   return {std::move(name), attributes, {}};
+}
+
+// Puts entries in the listing order. Each name's key is worked out once, not at every comparison,
+// and the keys of all of them share one text; what is sorted is small: each key and its entry.
+void SortInListingOrder(std::vector<FoundEntry>& entries) {
+  std::u16string keys;
+  std::vector<std::size_t> keyEnds;
+  keyEnds.reserve(entries.size());
+  for (const FoundEntry& entry : entries) {
+    posix::AppendListingKey(entry.name, keys);
+    keyEnds.push_back(keys.size());
+  }
+  struct Placed {
+    std::u16string_view key;
+    std::size_t entry;
+  };
+  std::vector<Placed> order;
+  order.reserve(entries.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    order.push_back({std::u16string_view(keys).substr(start, keyEnds[i] - start), i});
+    start = keyEnds[i];
+  }
+  std::sort(order.begin(), order.end(), [&](const Placed& a, const Placed& b) {
+    const int byKey = a.key.compare(b.key);
+    return byKey != 0 ? byKey < 0
+                      : posix::ListingLess(entries[a.entry].name, entries[b.entry].name);
+  });
+  std::vector<FoundEntry> sorted;
+  sorted.reserve(order.size());
+  for (const Placed& placed : order) sorted.push_back(std::move(entries[placed.entry]));
+  entries = std::move(sorted);
 }
 
 bool HasWildcard(std::string_view text) {
@@ -93,17 +127,7 @@ std::unique_ptr<DirectorySearch> DirectorySearch::Start(const std::string& searc
             Listed(std::move(*name), posix::Join(folder, disk), entry->d_type));
       }
     }
-    // Each name's place in the order is worked out once, not at every comparison.
-    std::vector<std::pair<posix::ListingKey, std::size_t>> order;
-    order.reserve(state->entries.size());
-    for (std::size_t i = 0; i < state->entries.size(); ++i) {
-      order.emplace_back(posix::ListingKeyOf(state->entries[i].name), i);
-    }
-    std::sort(order.begin(), order.end());
-    std::vector<FoundEntry> sorted;
-    sorted.reserve(order.size());
-    for (const auto& [key, i] : order) sorted.push_back(std::move(state->entries[i]));
-    state->entries = std::move(sorted);
+    SortInListingOrder(state->entries);
   }
   if (state->entries.empty()) return nullptr;
   // Each entry is handed out once.

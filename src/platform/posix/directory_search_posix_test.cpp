@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_find.h"
+#include "posix/ansi_code_page.h"
+#include "posix/windows_path.h"
 #include "support/layer_fixture.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using testing_support::ListThroughLayer;
+using testing_support::ProductPath;
+using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 namespace {
@@ -94,6 +98,58 @@ TEST_F(DirectorySearchPosix, ListedEntriesCarryTheirAttributes) {
     EXPECT_EQ(find.MatchesMask(FILE_ATTRIBUTE_NORMAL), row.normal);
   }
   fs::permissions(folder / "Shut", fs::perms::owner_write, fs::perm_options::add);
+}
+
+class ListingOrder : public testing::Test {
+ protected:
+  ~ListingOrder() override { platform::posix::UseAnsiCodePageForTesting(0); }
+};
+
+// The whole order of a listing, in ASCII names, in others of the code page and in both mixed: by
+// rank, then by the units upper-cased (so "ab" before "AB c", and "\xFF", whose upper case is
+// U+0178, after every other Latin-1 letter), then by the units themselves ("A10" before "a10", and
+// U+00FF before U+0178, which the code page writes 0x9F).
+TEST_F(ListingOrder, ByRankThenUpperCaseUnitsThenUnits) {
+  const struct {
+    unsigned codePage;
+    std::vector<std::string> names;  // in the listing order, after "." and ".."
+  } cases[] = {
+      {1252, {"!bang", "-dash",     "A10",       "a10",     "Ab",      "ab",   "AB c",
+              "alpha", "Beta",      "Zeta",      "[x]",     "_x",      "`x",   "{x}",
+              "~x",    "\xC9t\xE9", "\xE9t\xE9", "\xDEorn", "\xFEorn", "\xFF", "\x9F"}},
+      // 'a', then the katakana U+30A2, the kanji U+8868 and the full-width U+FF21 and U+FF41.
+      {932, {"a", "B", "\x83\x41", "\x95\x5C", "\x82\x60", "\x82\x81"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    platform::posix::UseAnsiCodePageForTesting(c.codePage);
+    TempDir scratch;
+    for (const std::string& name : c.names) {
+      fs::create_directories(scratch / platform::posix::DiskName(name).value());
+    }
+    std::vector<std::string> expected = {".", ".."};
+    expected.insert(expected.end(), c.names.begin(), c.names.end());
+    EXPECT_EQ(ListThroughLayer(ProductPath(scratch.path()) + "\\*"), expected);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      for (std::size_t j = 0; j < expected.size(); ++j) {
+        EXPECT_EQ(platform::posix::ListingLess(expected[i], expected[j]), i < j)
+            << expected[i] << " / " << expected[j];
+      }
+    }
+  }
+}
+
+// A name that does not convert has no units: it comes before every name that has some, and such
+// names go by their bytes.
+TEST_F(ListingOrder, NamesThatDoNotConvertComeFirstByTheirBytes) {
+  platform::posix::UseAnsiCodePageForTesting(932);
+  const std::string order[] = {"\x81", "\x82", "!", "a"};  // a lead byte alone does not convert
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    for (std::size_t j = 0; j < std::size(order); ++j) {
+      EXPECT_EQ(platform::posix::ListingLess(order[i], order[j]), i < j)
+          << order[i] << " / " << order[j];
+    }
+  }
 }
 
 }  // namespace

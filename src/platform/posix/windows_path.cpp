@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <memory>
 
@@ -14,7 +15,7 @@
 namespace platform::posix {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::u16string Units(std::string_view codePageText) {
   std::u16string units;
@@ -22,26 +23,55 @@ std::u16string Units(std::string_view codePageText) {
   return units;
 }
 
-char16_t Upper(char16_t unit) { return code_pages::UpperCaseUnit(unit); }
+// The upper case of each ASCII unit. Nearly every unit of a name is one: their upper case is
+// looked up once for all of them.
+const std::array<char16_t, 0x80>& AsciiUpper() {
+  static const std::array<char16_t, 0x80> ascii = [] {
+    std::array<char16_t, 0x80> upper{};
+    for (char16_t u = 0; u < upper.size(); ++u) upper[u] = code_pages::UpperCaseUnit(u);
+    return upper;
+  }();
+  return ascii;
+}
+
+char16_t Upper(char16_t unit) {
+  return unit < 0x80 ? AsciiUpper()[unit] : code_pages::UpperCaseUnit(unit);
+}
 
 // A unit that a Windows file name may hold.
-bool IsWindowsNameUnit(char16_t unit) {
+constexpr bool IsWindowsNameUnit(char16_t unit) {
   return !((unit >= 1 && unit <= 31) || unit == u'\\' || unit == u'<' || unit == u'>' ||
            unit == u':' || unit == u'"' || unit == u'|' || unit == u'?' || unit == u'*');
 }
 
-// True when text is the same bytes in the ANSI code page and in UTF-8, as nearly every name is.
-bool IsSameInUtf8(std::string_view text) {
-  if (!AnsiCodePage().KeepsAscii()) return false;
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// What each byte of a name tells, as bits: kBeyondAscii for a byte of 0x80 or above, which may be
+// part of a character that is other bytes in UTF-8; kNoWindowsName for a byte below, a unit of its
+// own, that no Windows name may hold.
+constexpr unsigned char kBeyondAscii = 1;
+constexpr unsigned char kNoWindowsName = 2;
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+  std::array<unsigned char, 256> bits{};
+  for (unsigned byte = 0; byte < bits.size(); ++byte) {
+    if (byte >= 0x80) {
+      bits[byte] = kBeyondAscii;
+    } else if (!IsWindowsNameUnit(static_cast<char16_t>(byte))) {
+      bits[byte] = kNoWindowsName;
+    }
+  }
+  return bits;
+}();
+
+// The bits of kNameBytes that some byte of text has.
+unsigned NameBitsOf(std::string_view text) {
+  unsigned bits = 0;
+  for (const char c : text) bits |= kNameBytes[static_cast<unsigned char>(c)];
+  return bits;
 }
 
-// IsWindowsName for a text of bytes below 0x80, each its own unit.
-bool IsWindowsAsciiName(std::string_view name) {
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return IsWindowsNameUnit(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  });
+// True when a text of those bits is the same bytes in the ANSI code page and in UTF-8, each byte
+// its own unit, as nearly every name is.
+bool IsSameInUtf8(unsigned nameBits) {
+  return (nameBits & kBeyondAscii) == 0 && AnsiCodePage().KeepsAscii();
 }
 
 bool Exists(const std::string& path) {
@@ -115,8 +145,8 @@ namespace {
 // or when no Windows folder can hold it.
 template <typename Decode, typename Encode>
 std::optional<std::string> Reencoded(std::string_view name, Decode decode, Encode encode) {
-  if (IsSameInUtf8(name)) {
-    if (!IsWindowsAsciiName(name)) return std::nullopt;
+  if (const unsigned bits = NameBitsOf(name); IsSameInUtf8(bits)) {
+    if ((bits & kNoWindowsName) != 0) return std::nullopt;
     return std::string(name);
   }
   std::u16string units;
@@ -169,15 +199,32 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-ListingKey ListingKeyOf(std::string_view name) {
-  ListingKey key{name == "." ? 0 : name == ".." ? 1 : 2, {}, Units(name), std::string(name)};
-  key.upper.resize(key.units.size());
-  std::transform(key.units.begin(), key.units.end(), key.upper.begin(), Upper);
-  return key;
+void AppendListingKey(std::string_view name, std::u16string& keys) {
+  const char16_t rank = name == "." ? 0 : name == ".." ? 1 : 2;
+  if (IsSameInUtf8(NameBitsOf(name))) {
+    const std::array<char16_t, 0x80>& upper = AsciiUpper();
+    const std::size_t at = keys.size();
+    keys.resize(at + 1 + name.size());
+    char16_t* key = keys.data() + at;
+    *key = rank;
+    for (const char c : name) *++key = upper[static_cast<unsigned char>(c)];
+    return;
+  }
+  keys += rank;
+  for (const char16_t unit : Units(name)) keys += Upper(unit);
 }
 
 bool ListingLess(std::string_view a, std::string_view b) {
-  return ListingKeyOf(a) < ListingKeyOf(b);
+  std::u16string keyA;
+  std::u16string keyB;
+  AppendListingKey(a, keyA);
+  AppendListingKey(b, keyB);
+  if (const int order = keyA.compare(keyB); order != 0) return order < 0;
+  // The same name without regard to case: the units decide, then the bytes.
+  const std::u16string unitsA = Units(a);
+  const std::u16string unitsB = Units(b);
+  if (const int order = unitsA.compare(unitsB); order != 0) return order < 0;
+  return a < b;
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -257,24 +304,39 @@ std::optional<std::string> ExactPath(const SplitPath& split) {
 
 namespace {
 
+// What a byte is to a path in which nothing needs the split's care.
+enum class PlainByte : unsigned char { kName, kSeparator, kOther };
+constexpr std::array<PlainByte, 256> kPlainBytes = [] {
+  std::array<PlainByte, 256> kinds{};
+  for (unsigned byte = 0; byte < kinds.size(); ++byte) {
+    if (IsSeparator(static_cast<char>(byte))) {
+      kinds[byte] = PlainByte::kSeparator;
+    } else if (byte < 0x20 || byte >= 0x80 || !IsWindowsNameUnit(static_cast<char16_t>(byte))) {
+      kinds[byte] = PlainByte::kOther;
+    }
+  }
+  return kinds;
+}();
+
 // ExactPathOf for a path in which nothing needs the split's care: every byte below 0x80 in a code
 // page that keeps them (no double-byte character, and each name on the disk is the same bytes), no
 // byte that no Windows folder can hold, no run of separators, no separator or blank at the end.
 // None for any other path.
 std::optional<std::string> PlainExactPath(std::string_view path) {
-  if (path.empty() || !AnsiCodePage().KeepsAscii()) return std::nullopt;
-  bool separatorLast = false;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool separator = IsSeparator(c);
-    if (separator ? separatorLast : byte < 0x20 || byte >= 0x80 || !IsWindowsNameUnit(byte)) {
-      return std::nullopt;
-    }
-    separatorLast = separator;
+  if (path.empty() || path.back() == ' ' || IsSeparator(path.back()) ||
+      !AnsiCodePage().KeepsAscii()) {
+    return std::nullopt;
   }
-  if (separatorLast || path.back() == ' ') return std::nullopt;
+  // Nearly every path is plain: the copy is checked, and its separators made "/", in one walk. A
+  // run of separators then shows as a "/" before a separator.
   std::string exact(path);
-  std::replace(exact.begin(), exact.end(), '\\', '/');
+  char* const text = exact.data();
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const PlainByte kind = kPlainBytes[static_cast<unsigned char>(text[i])];
+    if (kind == PlainByte::kName) continue;
+    if (kind == PlainByte::kOther || (i > 0 && text[i - 1] == '/')) return std::nullopt;
+    text[i] = '/';
+  }
   return exact;
 }
 

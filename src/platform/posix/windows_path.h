@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,16 +42,12 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 // upper-cased UTF-16 units, a shorter name first, ties by the units themselves (the order Wine
 // lists a folder in, and that of the game's own file system for ASCII names).
 bool ListingLess(std::string_view a, std::string_view b);
-// A name's place in that order, worked out once: keys compare as ListingLess compares names, so a
-// whole listing is sorted without converting each name again at every comparison.
-struct ListingKey {
-  int rank;              // "." 0, ".." 1, every other name 2
-  std::u16string upper;  // the units upper-cased
-  std::u16string units;  // empty for a text that does not convert
-  std::string name;
-  auto operator<=>(const ListingKey&) const = default;
-};
-ListingKey ListingKeyOf(std::string_view name);
+// Most of a name's place in that order, worked out once, appended to keys (so that the keys of a
+// whole listing can share one text): a unit for its rank ("." 0, ".." 1, every other name 2), then
+// its units upper-cased (none for a name that does not convert). Names whose keys differ are in
+// the order of their keys, so that a listing is sorted without converting each name again at every
+// comparison; of names with the same key, ListingLess tells the first.
+void AppendListingKey(std::string_view name, std::u16string& keys);
 
 // The path the game sees (Windows form, ANSI code page) for an absolute path on the disk: "\"
 // and each element as ListedName gives it ("/" alone is "\"). None when an element is invisible.

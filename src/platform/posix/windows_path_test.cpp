@@ -177,6 +177,39 @@ TEST_F(CodePageNames, DoubleByteNamesKeepTheirTrailBackslash) {
   EXPECT_EQ(ReadThroughLayer(Aircraft() + "X\\\x95"), "<not opened>");
 }
 
+// The path named under exactly its names, worked out from the path as it stands when nothing in it
+// needs the split's care: the same path as through the split, and none where the split gives none.
+TEST(ExactPathOf, GivesThePathThatTheSplitElementsName) {
+  struct Case {
+    unsigned codePage;
+    const char* path;
+    std::optional<std::string> exact;
+  } cases[] = {
+      {1252, "\\Objects\\Aircraft\\F16\\F16.ini", "/Objects/Aircraft/F16/F16.ini"},
+      {1252, "Objects/Aircraft\\F16", "Objects/Aircraft/F16"},
+      {1252, "\\a b\\[x]=y.ini", "/a b/[x]=y.ini"},
+      {1252, "\\.\\a\\..\\b", "/./a/../b"},
+      {1252, "\\\\a//\\b", "/a/b"},  // runs of separators count as one
+      {1252, "\\a\\b  ", "/a/b"},    // the blanks at the end are dropped
+      {1252, "\\a \\b", "/a /b"},    // but not those inside
+      {1252, "\\a\\b\\", std::nullopt},
+      {1252, "/", std::nullopt},
+      {1252, "\\a\\b:c", std::nullopt},
+      {1252, "\\a\\b\tc", std::nullopt},
+      {1252, "\\caf\xE9\\x", "/caf\xC3\xA9/x"},
+      {932, "\\X\\\x95\x5C", "/X/\xE8\xA1\xA8"},  // the trail byte 0x5C separates nothing
+  };
+  for (const Case& c : cases) {
+    platform::posix::UseAnsiCodePageForTesting(c.codePage);
+    const platform::posix::SplitPath split = platform::posix::Split(c.path);
+    const std::optional<std::string> throughSplit =
+        split.trailingSeparator ? std::nullopt : platform::posix::ExactPath(split);
+    EXPECT_EQ(platform::posix::ExactPathOf(c.path), c.exact) << c.path;
+    EXPECT_EQ(throughSplit, c.exact) << c.path;
+  }
+  platform::posix::UseAnsiCodePageForTesting(0);
+}
+
 TEST(ListedPath, NamesEachElementOfADiskPathAsTheGameSeesIt) {
   struct Case {
     unsigned codePage;
