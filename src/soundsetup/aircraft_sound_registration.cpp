@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "paths/path_text.h"
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "settings/settings_lookup.h"
@@ -21,23 +22,18 @@ constexpr unsigned kOpenSettingsFile = CFile::modeRead | CFile::shareDenyNone;
 constexpr unsigned kOpenDataFile = CFile::modeRead | CFile::shareExclusive;
 
 // The last element of a folder path that ends with a backslash: the tail after the backslash
-// before the last one, without its backslashes (the whole path without them when it holds fewer
-// than two). Under a double-byte code page a backslash byte that ends a double-byte character is
-// part of the name and stays.
-std::string FolderName(std::string_view folderPath) {
-  // One walk through the characters finds the last two backslashes; the tail holds one at most.
-  std::size_t last = std::string_view::npos;
-  std::size_t beforeLast = std::string_view::npos;
-  for (std::size_t i = 0; i < folderPath.size(); i += platform::CharacterLength(folderPath, i)) {
-    if (folderPath[i] == '\\') {
-      beforeLast = last;
-      last = i;
-    }
+// before the last one, without its backslashes. Under a double-byte code page a backslash byte
+// that ends a double-byte character is part of the name and stays.
+std::string FolderName(const std::string& folderPath) {
+  std::string tail;
+  TailAfterOccurrence(folderPath, CountOccurrences(folderPath, "\\") - 1, "\\", tail);
+  std::string name;
+  name.reserve(tail.size());
+  for (std::size_t i = 0; i < tail.size();) {
+    const std::size_t length = platform::CharacterLength(tail, i);
+    if (length == 2 || tail[i] != '\\') name.append(tail, i, length);
+    i += length;
   }
-  if (last == std::string_view::npos) return std::string(folderPath);
-  const std::size_t start = beforeLast == std::string_view::npos ? 0 : beforeLast + 1;
-  std::string name(folderPath.substr(start, last - start));
-  name.append(folderPath.substr(last + 1));
   return name;
 }
 
