@@ -49,9 +49,17 @@ bool CFileFind::IsDots() const {
 std::string CFileFind::GetFileName() const { return m_hasCurrent ? m_current.name : std::string(); }
 
 std::string CFileFind::GetFilePath() const {
-  std::string path = m_folder;
-  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
-  return path + GetFileName();
+  const bool separated = !m_folder.empty() && (m_folder.back() == '\\' || m_folder.back() == '/');
+  const std::string_view name =
+      m_hasCurrent ? std::string_view(m_current.name) : std::string_view();
+  // Made at its whole size at once (a scan asks for a path per folder it lists), with room for
+  // the separator that a caller appends to a folder's path.
+  std::string path;
+  path.reserve(m_folder.size() + 1 + name.size() + 1);
+  path.append(m_folder);
+  if (!separated) path += '\\';
+  path.append(name);
+  return path;
 }
 
 void CFileFind::Close() {
