@@ -208,12 +208,15 @@ int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
   std::string nameCopy;
   for (const char* next = bytes.data(); next < end;) {
     if (*next == '[') {
-      const char* const close = Find(next + 1, end, ']');
+      const char* const name = next + 1;
+      // A name without a CR or a NUL is handed on as it lies; only another is made by HeaderName.
+      const char* close = FindStop<false, ']', '\r', '\0'>(name, end);
+      const bool plain = close != end && *close == ']';
+      if (!plain && close != end) close = Find(close, end, ']');
       // No ']', or none of the character after it that is dropped unseen.
       if (close == end || close + 1 == end) return 0;
-      const char* const name = next + 1;
-      const bool wanted = handler.Section(
-          HeaderName(std::string_view(name, static_cast<std::size_t>(close - name)), nameCopy));
+      const std::string_view text(name, static_cast<std::size_t>(close - name));
+      const bool wanted = handler.Section(plain ? text : HeaderName(text, nameCopy));
       // The rest of the header's line is an entry line, never a header.
       next = AfterCharacter(close + 1, end);
       if (!wanted) {
