@@ -200,10 +200,13 @@ const char* SkipToHeader(const char* at, const char* end, bool& failed) {
 
 }  // namespace
 
+int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
+  return ReadCutSettingsText(bytes.substr(0, bytes.find(settings_text::kEndOfFile)), handler);
+}
+
 // The rules of a reading one character at a time (a CR LF is one LF, a lone CR swallows the
 // character after it, a header goes on to its ']' over any line ends) taken a line at a time.
-int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
-  bytes = bytes.substr(0, bytes.find(settings_text::kEndOfFile));
+int ReadCutSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
   const char* const end = bytes.data() + bytes.size();
   std::string nameCopy;
   for (const char* next = bytes.data(); next < end;) {
