@@ -127,8 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsFileBytes read = ReadSettingsFileBytes(open);
     Require(ContentOf(read.View()) == documentLoad.content, "another content taken of the file");
     values.assign(keys.size(), std::string("stale"));
-    Require(LookUpSettingsText(read.View(), lookup, values) == result,
-            "another result from the file");
+    Require(LookUpSettingsText(read, lookup, values) == result, "another result from the file");
     Require(values == expected, "other values from the file");
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "settings/settings_document.h"
+#include "settings/settings_file.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_text.h"
 
@@ -47,16 +48,27 @@ class Lookup final : public SettingsReadHandler {
   bool m_inSection = m_section.empty();
 };
 
-}  // namespace
-
-int LookUpSettingsText(std::string_view bytes, const SettingsLookup& lookup,
-                       std::span<std::optional<std::string>> values) {
+// The lookup in bytes that hold no 0x1A.
+int LookUpCut(std::string_view bytes, const SettingsLookup& lookup,
+              std::span<std::optional<std::string>> values) {
   for (std::optional<std::string>& value : values) value.reset();
   try {
     const std::size_t count = std::min(lookup.keys.size(), values.size());
     Lookup reading({lookup.section, lookup.keys.first(count)}, values.first(count));
-    return ReadSettingsText(bytes, reading);
+    return ReadCutSettingsText(bytes, reading);
   } catch (const std::bad_alloc&) {
     return 0;
   }
+}
+
+}  // namespace
+
+int LookUpSettingsText(std::string_view bytes, const SettingsLookup& lookup,
+                       std::span<std::optional<std::string>> values) {
+  return LookUpCut(bytes.substr(0, bytes.find(settings_text::kEndOfFile)), lookup, values);
+}
+
+int LookUpSettingsText(const SettingsFileBytes& file, const SettingsLookup& lookup,
+                       std::span<std::optional<std::string>> values) {
+  return LookUpCut(file.View(), lookup, values);
 }

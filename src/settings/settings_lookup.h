@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+struct SettingsFileBytes;
+
 // Lookups in a settings file that build no document: for the small files of an aircraft, of
 // which the registration needs a value or two. A lookup gives, for one section and a few keys,
 // exactly what reading the file's bytes into a new document followed by GetValue for each key
@@ -23,4 +25,9 @@ struct SettingsLookup {
 // when it does not (the values are then those of what was read before) and when the memory for it
 // is missing.
 int LookUpSettingsText(std::string_view bytes, const SettingsLookup& lookup,
+                       std::span<std::optional<std::string>> values);
+
+// The same for the bytes that ReadSettingsFileBytes took of a file, which end before any 0x1A
+// already: they are not searched for one again.
+int LookUpSettingsText(const SettingsFileBytes& file, const SettingsLookup& lookup,
                        std::span<std::optional<std::string>> values);

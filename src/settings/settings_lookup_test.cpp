@@ -144,7 +144,7 @@ class LookUpSettingsTest : public testing::Test {
       const SettingsFileBytes read = ReadSettingsFileBytes(open);
       EXPECT_EQ(ContentOf(read.View()), documentLoad.content);
       values.assign(query.keys.size(), "stale"s);
-      EXPECT_EQ(LookUpSettingsText(read.View(), lookup, values), result);
+      EXPECT_EQ(LookUpSettingsText(read, lookup, values), result);
       EXPECT_EQ(values, expected) << "from the file";
     }
   }
@@ -186,7 +186,7 @@ TEST_F(LookUpSettingsTest, AReadErrorKeepsWhatWasReadBeforeIt) {
   const SettingsFileBytes cut = ReadSettingsFileBytes(file);
   EXPECT_FALSE(cut.complete);
   Values values(2);
-  LookUpSettingsText(cut.View(), lookup, values);
+  LookUpSettingsText(cut, lookup, values);
   EXPECT_EQ(values, (Values{"early.wav", std::nullopt}));
   EXPECT_EQ(values, ByDocument(document, {"Sound", {keys[0], keys[1]}}));
 

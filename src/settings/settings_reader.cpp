@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "settings/byte_search.h"
 #include "settings/settings_text.h"
 
+using byte_search::FindStop;
 using platform::CharacterLength;
 using settings_text::IsBlank;
 
@@ -100,14 +102,56 @@ struct Line {
   bool failed;
 };
 
-Line LineAt(const char* line, const char* end) {
-  const char* const lineEnd = LineEndAt(line, end);
+// The line that ends at lineEnd, its first CR or LF or the end of the text.
+Line LineEndingAt(const char* lineEnd, const char* end) {
   if (lineEnd == end) return {lineEnd, end, false};
   if (*lineEnd == '\n' || (lineEnd + 1 < end && lineEnd[1] == '\n')) {
     return {lineEnd, lineEnd + (*lineEnd == '\n' ? 1 : 2), false};
   }
   if (lineEnd + 1 == end) return {lineEnd, end, true};
   return {lineEnd, AfterCharacter(lineEnd + 1, end), false};
+}
+
+Line LineAt(const char* line, const char* end) { return LineEndingAt(LineEndAt(line, end), end); }
+
+// The text from begin to end without the blanks at either end, for a text of ASCII bytes, where
+// every byte is a character of its own.
+std::string_view TrimAscii(const char* begin, const char* end) {
+  while (begin != end && IsBlank(*begin)) ++begin;
+  while (end != begin && IsBlank(end[-1])) --end;
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
+// Reads the entry line at line by two searches when it is plain: no byte of 0x80 or above and no
+// NUL up to its line end, and no comment. Every byte of such a line is a character of its own, so
+// its first '=' is the separator and its texts need neither the character walk of their trimming
+// nor a cut at a NUL. False, with nothing handed on, for any other line. (The line after a header
+// may begin at the end of the text.)
+bool ReadPlainEntryLine(const char* line, const char* end, SettingsReadHandler& handler,
+                        Line& read) {
+  if (line != end && (*line == ';' || *line == '/' || *line == '\'')) return false;
+  const char* const equals = FindStop<true, '=', '\r', '\n', '\0'>(line, end);
+  if (equals != end && *equals == '=') {
+    const char* const lineEnd = FindStop<true, '\r', '\n', '\0'>(equals + 1, end);
+    if (lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n') return false;
+    // Where the next line begins is known before the handler may write over the line end.
+    read = LineEndingAt(lineEnd, end);
+    handler.Entry(TrimAscii(line, equals), TrimAscii(equals + 1, lineEnd), true);
+    return true;
+  }
+  // No '=' before the line end: an entry line that hands nothing on.
+  if (equals != end && *equals != '\r' && *equals != '\n') return false;
+  read = LineEndingAt(equals, end);
+  return true;
+}
+
+// Reads the entry line at line; where it ends and where the next one begins.
+Line ReadLineAt(const char* line, const char* end, SettingsReadHandler& handler) {
+  Line read;
+  if (ReadPlainEntryLine(line, end, handler, read)) return read;
+  read = LineAt(line, end);
+  ReadEntryLine(std::string_view(line, static_cast<std::size_t>(read.end - line)), handler);
+  return read;
 }
 
 // The start of the line that holds at, at or before it, as the walk from the line start from
@@ -156,20 +200,26 @@ const char* SkipToHeader(const char* at, const char* end, bool& failed) {
 
 }  // namespace
 
+int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
+  return ReadCutSettingsText(bytes.substr(0, bytes.find(settings_text::kEndOfFile)), handler);
+}
+
 // The rules of a reading one character at a time (a CR LF is one LF, a lone CR swallows the
 // character after it, a header goes on to its ']' over any line ends) taken a line at a time.
-int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
-  bytes = bytes.substr(0, bytes.find(settings_text::kEndOfFile));
+int ReadCutSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
   const char* const end = bytes.data() + bytes.size();
   std::string nameCopy;
   for (const char* next = bytes.data(); next < end;) {
     if (*next == '[') {
-      const char* const close = Find(next + 1, end, ']');
+      const char* const name = next + 1;
+      // A name without a CR or a NUL is handed on as it lies; only another is made by HeaderName.
+      const char* close = FindStop<false, ']', '\r', '\0'>(name, end);
+      const bool plain = close != end && *close == ']';
+      if (!plain && close != end) close = Find(close, end, ']');
       // No ']', or none of the character after it that is dropped unseen.
       if (close == end || close + 1 == end) return 0;
-      const char* const name = next + 1;
-      const bool wanted = handler.Section(
-          HeaderName(std::string_view(name, static_cast<std::size_t>(close - name)), nameCopy));
+      const std::string_view text(name, static_cast<std::size_t>(close - name));
+      const bool wanted = handler.Section(plain ? text : HeaderName(text, nameCopy));
       // The rest of the header's line is an entry line, never a header.
       next = AfterCharacter(close + 1, end);
       if (!wanted) {
@@ -179,8 +229,7 @@ int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler) {
         continue;
       }
     }
-    const Line line = LineAt(next, end);
-    ReadEntryLine(std::string_view(next, static_cast<std::size_t>(line.end - next)), handler);
+    const Line line = ReadLineAt(next, end, handler);
     if (line.failed) return 0;
     next = line.next;
   }

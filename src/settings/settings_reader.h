@@ -40,6 +40,10 @@ class SettingsReadHandler {
 // of an entry's key to its line end.
 int ReadSettingsText(std::string_view bytes, SettingsReadHandler& handler);
 
+// ReadSettingsText for bytes that hold no 0x1A, cut before it already (as ReadSettingsFileBytes
+// cuts a file's bytes): the same reading, without a search of the whole text for one.
+int ReadCutSettingsText(std::string_view bytes, SettingsReadHandler& handler);
+
 // The text of a settings file read into document, each entry with the effect of SetValue; the
 // result as ReadSettingsText gives it. Defined with the document, its handler.
 int ReadSettings(std::string_view bytes, CSettingsDocument& document);

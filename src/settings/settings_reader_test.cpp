@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -120,6 +122,77 @@ TEST(ReadSettings, ReadsEveryLineByItsRules) {
       }
     }
   }
+}
+
+// What a reading hands on, in order: "[name]" for a header, "key=value" for an entry, with " (cut)"
+// after one whose value was cut at a NUL.
+class Recording final : public SettingsReadHandler {
+ public:
+  bool Section(std::string_view name) override {
+    handed.push_back("[" + std::string(name) + "]");
+    return true;
+  }
+  void Entry(std::string_view key, std::string_view value, bool readsBack) override {
+    handed.push_back(std::string(key) + "=" + std::string(value) + (readsBack ? "" : " (cut)"));
+  }
+
+  std::vector<std::string> handed;
+};
+
+struct HandedCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> handed;
+  int result;
+};
+
+// The reader looks for the bytes that end a plain stretch of a line several at a time, and turns to
+// the character rules at a byte that needs them: each case holds with '%' widened, so that that
+// byte falls at every place of such a search, after a line of every length. The text is read from
+// a buffer that ends with it, so that a look past its end shows.
+void ExpectAlikeWhereverItsBytesLie(const std::vector<HandedCase>& cases) {
+  const auto widened = [](std::string text, std::size_t width) {
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at)) {
+      text.replace(at, 1, std::string(width, '.'));
+    }
+    return text;
+  };
+  for (const HandedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t width = 0; width <= 17; ++width) {
+      std::vector<std::string> expected;
+      for (const std::string& handed : c.handed) expected.push_back(widened(handed, width));
+      for (std::size_t before = 0; before <= 17; ++before) {
+        // A line without '=' before it, which hands nothing on.
+        const std::string text = std::string(before, 'x') + "\n" + widened(c.bytes, width);
+        const std::vector<char> bytes(text.begin(), text.end());
+        Recording recording;
+        EXPECT_EQ(ReadSettingsText(std::string_view(bytes.data(), bytes.size()), recording),
+                  c.result)
+            << testing::PrintToString(text);
+        EXPECT_EQ(recording.handed, expected) << testing::PrintToString(text);
+      }
+    }
+  }
+}
+
+TEST(ReadSettingsText, HandsOnALineAlikeWhereverItsBytesLie) {
+  ExpectAlikeWhereverItsBytesLie({
+      {"a plain line, blanks trimmed", " \tk% \t= \tv% \t\r\nj=w", {"k%=v%", "j=w"}, 1},
+      {"no '=' before the line end", "k%\r\nj%=1\n", {"j%=1"}, 1},
+      {"a byte 0x80 or above before the '='", "k%\xA0 = 1\n", {"k%\xA0=1"}, 1},
+      {"a byte 0x80 or above after it", "k%= v%\xA0 \n", {"k%=v%\xA0"}, 1},
+      {"a NUL before the '='", "k%\0=1\nj=2\n"s, {"j=2"}, 1},
+      {"a NUL after it", "k%= v% \0b\n"s, {"k%=v%  (cut)"}, 1},
+      {"a lone CR", "k%=v%\rXj=w\n", {"k%=v%", "j=w"}, 1},
+      {"a lone CR at the end", "k%=v%\r", {"k%=v%"}, 0},
+      {"a comment", ";k%=1\nj=2", {"j=2"}, 1},
+      {"a header", "[a%]\nk=1\n", {"[a%]", "k=1"}, 1},
+      {"a header over lines", "[a%\r\nb]\nk=1\n", {"[a%\nb]", "k=1"}, 1},
+      {"a header with a NUL", "[a%\0b]\nk=1\n"s, {"[a%]", "k=1"}, 1},
+      {"a header without ']'", "k=1\n[a%\n", {"k=1"}, 0},
+      {"a header and the character after it end the text", "[a%]x", {"[a%]"}, 1},
+  });
 }
 
 TEST(ReadSettings, AddsToWhatTheDocumentHolds) {
@@ -241,6 +314,15 @@ TEST_F(ReadSettingsDoubleByte, FindsEqualsAndBlanksByCharacter) {
     EXPECT_EQ(ReadSettings(c.bytes, document), c.result);
     EXPECT_EQ(ContentsOf(document), c.expected);
   }
+}
+
+TEST_F(ReadSettingsDoubleByte, HandsOnALineAlikeWhereverItsBytesLie) {
+  ExpectAlikeWhereverItsBytesLie({
+      {"an '=' after a lead byte is no separator", "k%\x81=v\nj=1\n", {"j=1"}, 1},
+      {"a blank after a lead byte before the '=' is kept", "k%\x81 = 1\n", {"k%\x81 =1"}, 1},
+      {"so is one after it", "k%= v%\x81 \n", {"k%=v%\x81 "}, 1},
+      {"a header's ']' after a lead byte", "[a%\x81]\nk=1\n", {"[a%\x81]", "k=1"}, 1},
+  });
 }
 
 }  // namespace

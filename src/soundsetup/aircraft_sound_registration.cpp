@@ -59,7 +59,7 @@ bool StaysInsideFolder(std::string_view name) {
 std::optional<std::string> DataFileNameIn(const SettingsFileBytes& settingsFile) {
   std::optional<std::string> name;
   const std::string_view key[] = {"AircraftDataFile"};
-  LookUpSettingsText(settingsFile.View(), {"AircraftData", key}, {&name, 1});
+  LookUpSettingsText(settingsFile, {"AircraftData", key}, {&name, 1});
   if (name == kAbsent) name.reset();
   return name;
 }
@@ -67,7 +67,7 @@ std::optional<std::string> DataFileNameIn(const SettingsFileBytes& settingsFile)
 AircraftSounds SoundsIn(const SettingsFileBytes& dataFile) {
   std::optional<std::string> sounds[2];
   const std::string_view keys[] = {"EngineSoundName", "AfterburnerSoundName"};
-  LookUpSettingsText(dataFile.View(), {"Sound", keys}, sounds);
+  LookUpSettingsText(dataFile, {"Sound", keys}, sounds);
   return {std::move(sounds[0]), std::move(sounds[1])};
 }
 
