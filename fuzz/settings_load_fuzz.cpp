@@ -251,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool readsBack = !loaded.MayNotReadBack();
   const std::filesystem::path own = WorkFolder() / "own.ini";
   SettingsFileContent saved;
-  Require(SaveSettingsFile(loaded, ProductPath(own), saved) == 1,
+  Require(SaveSettingsFile(loaded, ProductPath(own), &saved) == 1,
           "save of the changed document failed");
   CSettingsDocument fresh;
   SettingsFileLoad read;

@@ -236,18 +236,21 @@ int CSettingsDocument::LoadBytes(SettingsFileBytes bytes) {
 }
 
 int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
-                     SettingsFileContent& saved) {
+                     SettingsFileContent* saved) {
   if (path.empty()) return 0;
   // The written form is made a piece at a time, never in memory whole: first compared with the file
   // (one that holds it already keeps its bytes, its time and its identity), then, unless it
-  // matched, written.
+  // matched, written. Its digest is taken on the way only for a caller that asks for it.
   try {
     ContentDigest digest;
+    const auto note = [&digest, saved](std::string_view piece) {
+      if (saved != nullptr) digest.Add(piece);
+    };
     auto comparison = std::make_unique<FileComparison>(path);
     const bool holds = WriteSettingsInPieces(document,
                                              [&](std::string_view piece) {
                                                if (!comparison->Continues(piece)) return false;
-                                               digest.Add(piece);
+                                               note(piece);
                                                return true;
                                              }) &&
                        comparison->Ends();
@@ -258,13 +261,13 @@ int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
       // A piece that cannot be made fails the save; the file stays as it was.
       const auto writeForm = [&](const platform::ContentSink& put) {
         return WriteSettingsInPieces(document, [&](std::string_view piece) {
-          digest.Add(piece);
+          note(piece);
           return put(piece);
         });
       };
       if (!platform::ReplaceFileContents(path, writeForm)) return 0;
     }
-    saved = digest.Content();
+    if (saved != nullptr) *saved = digest.Content();
     return 1;
   } catch (const std::bad_alloc&) {
     return 0;
@@ -272,8 +275,7 @@ int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
 }
 
 int CSettingsDocument::Save() {
-  SettingsFileContent saved;
-  return SaveSettingsFile(*this, m_path, saved);
+  return SaveSettingsFile(*this, m_path);
 }
 
 int CSettingsDocument::SaveAs(std::string_view path) {

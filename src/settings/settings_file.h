@@ -56,7 +56,7 @@ std::optional<SettingsFileContent> ReadSettingsFileContent(const std::string& pa
 // The content that a load takes of bytes.
 SettingsFileContent ContentOf(std::string_view bytes);
 
-// Saves document to path as SaveAs does, without remembering path. 1 on success, with saved set to
-// what the file then holds; 0 on failure (the file is left as it was).
+// Saves document to path as SaveAs does, without remembering path. 1 on success, with *saved (when
+// given) set to what the file then holds; 0 on failure (the file is left as it was).
 int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
-                     SettingsFileContent& saved);
+                     SettingsFileContent* saved = nullptr);

@@ -214,7 +214,7 @@ TEST_F(SettingsFile, ALongWrittenFormIsSavedAsAShortOneIs) {
   EXPECT_EQ(std::filesystem::last_write_time(file), yesterday) << "written again";
 
   SettingsFileContent saved;
-  ASSERT_EQ(SaveSettingsFile(document, path, saved), 1);
+  ASSERT_EQ(SaveSettingsFile(document, path, &saved), 1);
   EXPECT_EQ(ReadSettingsFileContent(path), saved);
   CSettingsDocument fresh;
   SettingsFileLoad loaded;

@@ -285,13 +285,11 @@ bool CStagedInstallation::Commit(const std::string& listPath, CRunReport& report
           failed(entry.path, "could not save", "the file or its folder cannot be written");
         }
         break;
-      case State::kDocument: {
-        SettingsFileContent saved;
-        if (SaveSettingsFile(*entry.document, entry.path, saved) != 1) {
+      case State::kDocument:
+        if (SaveSettingsFile(*entry.document, entry.path) != 1) {
           failed(entry.path, "could not save", "the file or its folder cannot be written");
         }
         break;
-      }
     }
   };
   // The aircraft's files in the order the run changed them, then the list: a run stopped on the
