@@ -274,9 +274,7 @@ int SaveSettingsFile(const CSettingsDocument& document, const std::string& path,
   }
 }
 
-int CSettingsDocument::Save() {
-  return SaveSettingsFile(*this, m_path);
-}
+int CSettingsDocument::Save() { return SaveSettingsFile(*this, m_path); }
 
 int CSettingsDocument::SaveAs(std::string_view path) {
   try {
