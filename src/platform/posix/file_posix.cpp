@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/change_record.h"
 #include "common/file_write.h"
@@ -35,9 +36,77 @@ CFile::~CFile() { Close(); }
 
 namespace {
 
+// The folder two elements above the last file opened for reading, held open: a run reads
+// thousands of files two folders below one folder (an aircraft's files, below the aircraft
+// folder), and each open of one then walks its last two names from this handle instead of the
+// whole path from the root. The handle names the folder that the path named when it was taken:
+// an open through it that fails is made again by the path, and one that then succeeds shows that
+// the path names another folder now (one deleted and made again, say), whose handle the next open
+// takes. Only reads go through it: a file is never made or written through a handle of a folder
+// that another program may have moved since.
+class ReadAnchor {
+ public:
+  ReadAnchor() = default;
+  ReadAnchor(const ReadAnchor&) = delete;
+  ReadAnchor& operator=(const ReadAnchor&) = delete;
+  ~ReadAnchor() { LetGo(); }
+
+  // The handle of path's anchor folder, and in rest the part of path below it; -1 when path has
+  // no two elements below a folder or the folder cannot be opened.
+  int For(const std::string& path, const char*& rest) {
+    const std::size_t last = path.rfind('/');
+    if (last == std::string::npos || last == 0) return -1;
+    const std::size_t above = path.rfind('/', last - 1);
+    if (above == std::string::npos || above == 0) return -1;
+    const std::string_view folder(path.data(), above);
+    if (m_fd < 0 || folder != m_folder) {
+      LetGo();
+      m_folder.assign(folder);
+      do {
+        m_fd = ::open(m_folder.c_str(), kFlags);
+      } while (m_fd < 0 && errno == EINTR);
+      if (m_fd < 0) return -1;
+    }
+    rest = path.c_str() + above + 1;
+    return m_fd;
+  }
+
+  void LetGo() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+
+ private:
+  // A handle for finding names below the folder, where the system has one (it asks no read
+  // permission of the folder itself); a handle for reading the folder elsewhere.
+#if defined(O_PATH)
+  static constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+  static constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+  std::string m_folder;
+  int m_fd = -1;
+};
+
 // Opens a POSIX path, retrying when a signal interrupts.
 int OpenDescriptor(const std::string& path, int flags) {
+  static ReadAnchor anchor;
   int fd;
+  if ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) == 0) {
+    const char* rest = nullptr;
+    if (const int folder = anchor.For(path, rest); folder >= 0) {
+      do {
+        fd = ::openat(folder, rest, flags);
+      } while (fd < 0 && errno == EINTR);
+      if (fd >= 0) return fd;
+      do {
+        fd = ::open(path.c_str(), flags);
+      } while (fd < 0 && errno == EINTR);
+      if (fd >= 0) anchor.LetGo();
+      return fd;
+    }
+  }
   do {
     fd = ::open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
