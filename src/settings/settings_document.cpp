@@ -215,8 +215,11 @@ std::string_view CSettingsDocument::GetValue(std::string_view section, std::stri
 
 void CSettingsDocument::SetIn(SettingsSection& section, std::string_view key,
                               std::string_view value) {
-  key = CutAtNul(key);
-  value = CutAtNul(value);
+  SetCutIn(section, CutAtNul(key), CutAtNul(value));
+}
+
+void CSettingsDocument::SetCutIn(SettingsSection& section, std::string_view key,
+                                 std::string_view value) {
   bool made;
   SettingsEntry& entry = EntryFor(
       section, key, false, [this, key, value] { return NewEntryText(key, value); }, made);
@@ -239,17 +242,18 @@ void CSettingsDocument::SetValues(std::string_view section, std::span<const Sett
   if (node.entries.empty()) node.entries.reserve(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::string_view key = CutAtNul(values[i].key);
+    const std::string_view value = CutAtNul(values[i].value);
     // A section that the same values were set in before holds each at its own place (a sound's
     // defaults, set again for every aircraft that uses the sound). No two keys of a section
     // match, so a key stored exactly there is the one that a lookup finds.
     if (i < node.entries.size()) {
       const char* const stored = node.entries[i].m_text;
       if (std::strncmp(stored, key.data(), key.size()) == 0 && stored[key.size()] == '\0') {
-        StoreValue(node.entries[i], CutAtNul(values[i].value));
+        StoreValue(node.entries[i], value);
         continue;
       }
     }
-    SetIn(node, key, values[i].value);
+    SetCutIn(node, key, value);
   }
 }
 

@@ -168,6 +168,8 @@ class CSettingsDocument {
   void StoreValue(SettingsEntry& entry, std::string_view value);
   // SetValue in the section found or made for it.
   void SetIn(SettingsSection& section, std::string_view key, std::string_view value);
+  // SetIn with key and value cut at their first NUL already.
+  void SetCutIn(SettingsSection& section, std::string_view key, std::string_view value);
   // The text of a new entry: key, a NUL, value and a NUL, copied.
   const char* NewEntryText(std::string_view key, std::string_view value);
 
