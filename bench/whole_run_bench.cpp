@@ -163,6 +163,9 @@ class Installation {
     m_finalEntries = listEnd - 1;
     m_listFolder = (m_root / "flight").string();
     m_list = (m_root / "flight" / "soundlist.ini").string();
+    // The tree's files are on the disk before either is timed: otherwise the first flush of the
+    // list, the run's or the limit's, would write thousands of new files with it.
+    ::sync();
   }
   ~Installation() {
     std::error_code ignored;
@@ -270,6 +273,14 @@ void AgainstFloor(benchmark::State& state, const Installation& installation, dou
   Result result{
       static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {}, 0, 0, goal, {}, {}};
   bool runFirst = false;  // the two take turns at going first
+  // One turn of each, untimed, so that neither is timed with the tree's files still uncached.
+  installation.ResetList();
+  if (!runOnce(result) || !installation.RunLimit()) {
+    state.SkipWithError("the run or the limit did not run to its end");
+    return;
+  }
+  result.userSeconds.clear();
+  result.cpuSeconds.clear();
   for (auto _ : state) {
     double limit = 0;
     double run = 0;
@@ -331,12 +342,12 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRunAgainstFloor)
     ->Args({1000, 1500})
-    ->Iterations(10)
+    ->Iterations(31)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRunAgainstFloor)
     ->Args({4000, 6000})
-    ->Iterations(6)
+    ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -355,12 +366,12 @@ void BM_ProcessAgainstFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessAgainstFloor)
     ->Args({1000, 1500})
-    ->Iterations(9)
+    ->Iterations(31)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessAgainstFloor)
     ->Args({4000, 6000})
-    ->Iterations(7)
+    ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
