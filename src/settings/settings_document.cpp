@@ -378,7 +378,7 @@ int CSettingsDocument::ReadKept(std::unique_ptr<char[]> bytes, std::size_t size)
   char* const kept = bytes.get();
   m_texts.Keep(std::move(bytes));
   Storing storing(*this, kept, size);
-  const int result = ReadSettingsText(std::string_view(kept, size), storing);
+  const int result = ReadCutSettingsText(std::string_view(kept, size), storing);
   storing.Settle();
   return result;
 }

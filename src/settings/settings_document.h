@@ -97,9 +97,9 @@ class CSettingsDocument {
   // Load, and loaded gets what the load took of the file and which file it was (see
   // settings_file.h), so that a later look at the file can tell whether it still holds that.
   int Load(std::string_view path, SettingsFileLoad& loaded);
-  // The bytes that a load took of a file (ReadSettingsFileBytes) read in as Load reads them once
-  // the file is open: the document keeps their buffer, and its texts lie there. The path is not
-  // changed. The result as Load gives it.
+  // The bytes that a load took of a file (ReadSettingsFileBytes, which ends them before any 0x1A)
+  // read in as Load reads them once the file is open: the document keeps their buffer, and its
+  // texts lie there. The path is not changed. The result as Load gives it.
   int LoadBytes(SettingsFileBytes bytes);
   // SaveAs with the remembered path.
   int Save();
@@ -151,8 +151,9 @@ class CSettingsDocument {
   friend int ReadSettings(std::string_view bytes, CSettingsDocument& document);
   class Storing;
 
-  // REQUIRES: bytes holds size bytes and one byte of room after them. Reads them in as
-  // ReadSettings does and keeps them: the texts read lie in them, written over as they are stored.
+  // REQUIRES: bytes holds size bytes, none of them 0x1A (its callers have cut them there), and one
+  // byte of room after them. Reads them in as ReadSettings does and keeps them: the texts read lie
+  // in them, written over as they are stored.
   int ReadKept(std::unique_ptr<char[]> bytes, std::size_t size);
 
   SettingsEntry* LookUpEntry(const SettingsSection* section, std::string_view key) const;

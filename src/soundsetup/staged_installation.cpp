@@ -13,6 +13,7 @@
 #include "platform/file_ops.h"
 #include "settings/settings_document.h"
 #include "settings/settings_reader.h"
+#include "settings/settings_text.h"
 #include "settings/settings_writer.h"
 #include "soundsetup/run_report.h"
 
@@ -28,7 +29,7 @@ std::size_t HashWith(std::size_t hash, std::uint64_t value) {
 // Bytes of the run's own as a read of a file takes them: up to the first 0x1A, with the byte of
 // room after them that a reader of the buffer may write.
 SettingsFileBytes BytesOf(std::string_view text) {
-  if (const std::size_t end = text.find('\x1a'); end != std::string_view::npos) {
+  if (const std::size_t end = text.find(settings_text::kEndOfFile); end != std::string_view::npos) {
     text = text.substr(0, end);
   }
   SettingsFileBytes read;

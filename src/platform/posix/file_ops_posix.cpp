@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "common/change_record.h"
 #include "common/content_write.h"
@@ -36,6 +37,25 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// Where a save of path writes: the file that path finally names, through its links (it may not
+// exist yet), as the folder that holds it and its name there. A temporary file of the save is
+// named relative to that folder: its path may be longer than the system takes whole where the
+// target's still fits.
+struct SaveTarget {
+  std::string file;
+  std::string folder;
+  std::string name;
+};
+std::optional<SaveTarget> SaveTargetOf(const std::string& path) {
+  const std::optional<std::string> named = posix::ResolveForCreate(path);
+  std::optional<std::string> file = named ? posix::FollowLinks(*named) : std::nullopt;
+  if (!file) return std::nullopt;
+  const std::size_t slash = file->rfind('/');
+  std::string folder = slash == std::string::npos ? "." : file->substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? *file : file->substr(slash + 1);
+  return SaveTarget{std::move(*file), std::move(folder), std::move(name)};
+}
+
 // The file that RemoveFile deletes at path: none for a folder or a read-only file.
 std::optional<std::string> RemovableFile(const std::string& path) {
   const std::optional<std::string> resolved = posix::ResolveExisting(path);
@@ -56,28 +76,22 @@ ChangeFailure RemoveOnDisk(const std::string& path) {
 
 ChangeFailure SaveOnDisk(const std::string& path,
                          const std::function<bool(const ContentSink&)>& write) {
-  const std::optional<std::string> named = posix::ResolveForCreate(path);
-  if (!named) return ChangeFailure::kOther;
-  const std::optional<std::string> target = posix::FollowLinks(*named);
+  const std::optional<SaveTarget> target = SaveTargetOf(path);
   if (!target) return ChangeFailure::kOther;
 
   struct stat existing;
-  const bool exists = ::stat(target->c_str(), &existing) == 0;
+  const bool exists = ::stat(target->file.c_str(), &existing) == 0;
   // A read-only file stays as its owner marked it.
   if (exists && (S_ISDIR(existing.st_mode) || posix::IsMarkedReadOnly(existing))) {
     return ChangeFailure::kOther;
   }
   // A file that others may write, but not this program.
-  if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+  if (exists && ::faccessat(AT_FDCWD, target->file.c_str(), W_OK, AT_EACCESS) != 0) {
     return posix::FailureOfErrno(errno);
   }
 
-  // The temporary file is named relative to the target's folder: its path may be longer than
-  // the system takes whole where the target's still fits.
-  const std::size_t slash = target->rfind('/');
-  const std::string folderPath = slash == std::string::npos ? "." : target->substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
-  const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string& name = target->name;
+  const int folder = ::open(target->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return posix::FailureOfErrno(errno);
   std::string temporary;
   int fd = -1;
@@ -145,13 +159,11 @@ bool ReplaceFileContents(const std::string& path,
 }
 
 void RemoveStoppedSaves(const std::string& path) {
-  const std::optional<std::string> named = posix::ResolveForCreate(path);
-  const std::optional<std::string> target = named ? posix::FollowLinks(*named) : std::nullopt;
+  // The folder that a save of path makes its temporary files in, and only that one.
+  const std::optional<SaveTarget> target = SaveTargetOf(path);
   if (!target) return;
-  const std::size_t slash = target->rfind('/');
-  const std::string folderPath = slash == std::string::npos ? "." : target->substr(0, slash + 1);
-  const std::string_view name = std::string_view(*target).substr(slash + 1);
-  const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string_view name = target->name;
+  const int folder = ::open(target->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return;
   DIR* const listing = ::fdopendir(folder);
   if (listing == nullptr) {

@@ -36,6 +36,16 @@ CFile::~CFile() { Close(); }
 
 namespace {
 
+// Opens path, a whole path or one below folder (AT_FDCWD for the working folder), retrying when a
+// signal interrupts.
+int OpenAt(int folder, const char* path, int flags) {
+  int fd;
+  do {
+    fd = ::openat(folder, path, flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 // The folder two elements above the last file opened for reading, held open: a run reads
 // thousands of files two folders below one folder (an aircraft's files, below the aircraft
 // folder), and each open of one then walks its last two names from this handle instead of the
@@ -62,9 +72,7 @@ class ReadAnchor {
     if (m_fd < 0 || folder != m_folder) {
       LetGo();
       m_folder.assign(folder);
-      do {
-        m_fd = ::open(m_folder.c_str(), kFlags);
-      } while (m_fd < 0 && errno == EINTR);
+      m_fd = OpenAt(AT_FDCWD, m_folder.c_str(), kFlags);
       if (m_fd < 0) return -1;
     }
     rest = path.c_str() + above + 1;
@@ -92,25 +100,16 @@ class ReadAnchor {
 // Opens a POSIX path, retrying when a signal interrupts.
 int OpenDescriptor(const std::string& path, int flags) {
   static ReadAnchor anchor;
-  int fd;
   if ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) == 0) {
     const char* rest = nullptr;
     if (const int folder = anchor.For(path, rest); folder >= 0) {
-      do {
-        fd = ::openat(folder, rest, flags);
-      } while (fd < 0 && errno == EINTR);
-      if (fd >= 0) return fd;
-      do {
-        fd = ::open(path.c_str(), flags);
-      } while (fd < 0 && errno == EINTR);
+      if (const int fd = OpenAt(folder, rest, flags); fd >= 0) return fd;
+      const int fd = OpenAt(AT_FDCWD, path.c_str(), flags);
       if (fd >= 0) anchor.LetGo();
       return fd;
     }
   }
-  do {
-    fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return OpenAt(AT_FDCWD, path.c_str(), flags);
 }
 
 // What a failed open for writing or creating tells: the refusal of a file that is marked
