@@ -1,18 +1,19 @@
 // A confirmed run's second phase on a generated installation (1,000 aircraft whose sound list
 // starts as a stock list of 1,500 sounds, and 4,000 with 6,000), against the job's own limit
-// measured in the same run: read the sound list once, read each aircraft's two files, then write
-// the grown list once to a temporary file, flush it to disk, rename it over the list and flush the
-// folder. The limit's list grows by exactly the bytes that the registration adds, so both write the
-// same amounts.
+// measured in the same run (job_limit.h): read the sound list once, read each aircraft's two
+// files, then write the grown list once to a temporary file, flush it to disk, rename it over the
+// list and flush the folder. The limit's list grows by exactly the bytes that the registration
+// adds, so both write the same amounts.
 //
-// The two are timed alternately, each from the same stock list and taking turns at going first;
-// the median and the range of the ratios of the iterations are printed at the end. The run is
-// timed twice: in this process (the phases called directly; goal at most 2), and as a player
-// waits for it, the program started as a process of its own from the installation's folder with
-// the answer piped in (goal at most 1.5), whose CPU time is printed too: the user time, and the
-// user and system time together. The system's split of a thread's time between the two is drawn
-// from its clock ticks, which a reader thread of a few milliseconds gets few of: the sum is exact,
-// the split is not.
+// The run and its limits are timed in turns, each from the same stock list and each going first
+// in its turn; the median and the range of the ratios of the iterations are printed at the end.
+// The run is timed twice: in this process (the phases called directly, against the limit in this
+// process; goal at most 2), and as a player waits for it, the program started as a process of its
+// own from the installation's folder with the answer piped in, against the limit started the same
+// way as a program of its own (whole_run_limit; goal at most 1.5) and, beside it, against the
+// limit in this process. Its CPU time is printed too: the user time, and the user and system time
+// together. The system's split of a process's time between the two is drawn from its clock ticks,
+// which a run of a few milliseconds gets few of: the sum is exact, the split is not.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -26,10 +27,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "job_limit.h"
 #include "settings/settings_document.h"
 #include "settings/settings_writer.h"
 #include "soundsetup/sound_defaults.h"
@@ -37,12 +40,7 @@
 
 namespace {
 
-// value in decimal, zero-padded to width digits.
-std::string Padded(int value, int width) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*d", width, value);
-  return text;
-}
+using job_limit::Padded;
 
 std::string ListEntry(int index, const std::string& sound) {
   return "SoundFile" + Padded(index, 3) + "=" + sound + "\r\n";
@@ -74,37 +72,6 @@ std::string Section(const std::string& sound) {
 void Write(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Read(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string bytes;
-  alignas(64) char buffer[64 * 1024];  // on a cache line, as the tool reads the sound list
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return bytes;
-}
-
-// The save of the same design, with nothing but the system calls it needs.
-bool ReplaceWithSync(const std::string& folder, const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".limit-XXXXXX.tmp";
-  const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return ok;
 }
 
 // The generated installation: every fourth aircraft uses a stock engine sound, every fifth of the
@@ -144,25 +111,22 @@ class Installation {
       const std::string afterburner = i % 3 == 0 ? "" : "Afterburner_" + Padded(i, 4) + ".wav";
       previousEngine = engine;
 
-      const std::string name = "AC" + Padded(i, 4);
-      const std::filesystem::path aircraft = m_root / "Objects" / "Aircraft" / name;
-      Write(aircraft / (name + ".ini"), "[AircraftData]\r\nAircraftDataFile=" + name +
-                                            ".dat\r\nName=Aircraft " + name + "\r\n\r\n" +
-                                            Filler(4));
-      Write(aircraft / (name + ".dat"), Filler(16) + "[Sound]\r\nEngineSoundName=" + engine +
-                                            "\r\nAfterburnerSoundName=" + afterburner + "\r\n");
+      const std::string name = job_limit::AircraftName(i);
+      const job_limit::AircraftFiles files = job_limit::AircraftFilesOf(m_root.string(), i);
+      Write(files.settings, "[AircraftData]\r\nAircraftDataFile=" + name +
+                                ".dat\r\nName=Aircraft " + name + "\r\n\r\n" + Filler(4));
+      Write(files.data, Filler(16) + "[Sound]\r\nEngineSoundName=" + engine +
+                            "\r\nAfterburnerSoundName=" + afterburner + "\r\n");
 
       // What the registration adds to the list for this aircraft, in bytes.
       if (engineIsNew) m_growth += ListEntry(listEnd++, engine) + Section(engine);
       if (!afterburner.empty()) {
         m_growth += ListEntry(listEnd++, afterburner) + Section(afterburner);
       }
-      m_files.push_back(
-          {(aircraft / (name + ".ini")).string(), (aircraft / (name + ".dat")).string()});
+      m_files.push_back(files);
     }
     m_finalEntries = listEnd - 1;
-    m_listFolder = (m_root / "flight").string();
-    m_list = (m_root / "flight" / "soundlist.ini").string();
+    m_list = job_limit::ListOf(m_root.string());
     // The tree's files are on the disk before either is timed: otherwise the first flush of the
     // list, the run's or the limit's, would write thousands of new files with it.
     ::sync();
@@ -181,44 +145,48 @@ class Installation {
                                std::filesystem::copy_options::overwrite_existing);
     return program.string();
   }
-  std::string ListBytes() const { return Read(m_list); }
+  std::string ListBytes() const { return job_limit::ReadWhole(m_list); }
   const std::filesystem::path& Root() const { return m_root; }
   int FinalEntries() const { return m_finalEntries; }
 
-  // The limit: every input read once, the list written once, durably, and nothing else. The
-  // registrations land in the list's numbered entries and new sections; the limit appends them.
+  // The limit in this process: every input read once, the list written once, durably, and
+  // nothing else. The registrations land in the list's numbered entries and new sections; the
+  // limit appends them.
   bool RunLimit() const {
-    std::string list = Read(m_list);
-    for (const AircraftFiles& files : m_files) {
-      benchmark::DoNotOptimize(Read(files.settings));
-      benchmark::DoNotOptimize(Read(files.data));
-    }
-    list += m_growth;
-    return ReplaceWithSync(m_listFolder, m_list, list);
+    return job_limit::Run(m_root.string(), m_files, m_growth,
+                          [](const std::string& bytes) { benchmark::DoNotOptimize(bytes); });
+  }
+  // The limit as a process of its own, started as the program is: its arguments.
+  std::vector<std::string> LimitArguments() const {
+    return {m_root.string(), std::to_string(m_files.size()), std::to_string(m_growth.size())};
   }
 
  private:
-  struct AircraftFiles {
-    std::string settings;
-    std::string data;
-  };
   std::filesystem::path m_root;
   std::string m_stockList;
-  std::string m_listFolder;
   std::string m_list;
-  std::vector<AircraftFiles> m_files;
+  std::vector<job_limit::AircraftFiles> m_files;
   std::string m_growth;
   int m_finalEntries = 0;
 };
 
-// The ratio of run to limit of every iteration, by installation size.
+// A limit that a run is held against: how it runs, and one turn of it (true when it ran to its
+// end), with the ratios of the run to it, iteration by iteration.
+struct Limit {
+  const char* how;
+  std::function<bool()> once;
+  std::vector<double> ratios;
+  double seconds = 0;
+};
+
+// A run's figures at one installation size: the first of its limits bears the goal.
 struct Result {
+  const char* how;
   int aircraft;
   int stockSounds;
-  std::vector<double> ratios;
+  double goal;
+  std::vector<Limit> limits;
   double runSeconds = 0;
-  double limitSeconds = 0;
-  double goal = 2;
   std::vector<double> userSeconds;  // of the program's process, when it ran as one
   std::vector<double> cpuSeconds;   // user and system
 };
@@ -238,8 +206,9 @@ struct CpuTime {
   double total = -1;
 };
 
-// Starts program as the player does in a terminal, with Yes piped in and its messages dropped.
-CpuTime RunProgram(const std::string& program) {
+// Starts program with arguments as the player starts the tool in a terminal, with Yes piped in
+// and its messages dropped.
+CpuTime RunProgram(const std::string& program, const std::vector<std::string>& arguments = {}) {
   int answer[2];
   if (::pipe(answer) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -249,10 +218,12 @@ CpuTime RunProgram(const std::string& program) {
   posix_spawn_file_actions_addclose(&actions, answer[1]);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   char* const envp[] = {const_cast<char*>("LANG=C"), nullptr};
   pid_t child;
-  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp);
+  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
   ::close(answer[0]);
   const bool written = spawned == 0 && ::write(answer[1], "y\n", 2) == 2;
@@ -265,65 +236,84 @@ CpuTime RunProgram(const std::string& program) {
   return {Seconds(usage.ru_utime), Seconds(usage.ru_utime) + Seconds(usage.ru_stime)};
 }
 
-// The run (runOnce: true when it ran to its end) timed against the limit, alternately, every
-// iteration from the stock list; the ratios go to the results printed at the end, with goal.
+// The run (runOnce: true when it ran to its end) timed against each of result's limits, in turns,
+// every turn from the stock list, the first turn of each iteration passing from one to the next;
+// the result goes to those printed at the end.
 template <typename RunOnce>
-void AgainstFloor(benchmark::State& state, const Installation& installation, double goal,
+void AgainstFloor(benchmark::State& state, const Installation& installation, Result result,
                   RunOnce runOnce) {
-  Result result{
-      static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {}, 0, 0, goal, {}, {}};
-  bool runFirst = false;  // the two take turns at going first
-  // One turn of each, untimed, so that neither is timed with the tree's files still uncached.
-  installation.ResetList();
-  if (!runOnce(result) || !installation.RunLimit()) {
-    state.SkipWithError("the run or the limit did not run to its end");
-    return;
+  const std::size_t sides = 1 + result.limits.size();  // side 0 is the run, then the limits
+  const auto turnOf = [&](std::size_t side) {
+    return side == 0 ? runOnce(result) : result.limits[side - 1].once();
+  };
+  // One turn of each, untimed, so that none is timed with the tree's files still uncached.
+  for (std::size_t side = 0; side < sides; ++side) {
+    installation.ResetList();
+    if (!turnOf(side)) {
+      state.SkipWithError("the run or a limit did not run to its end");
+      return;
+    }
   }
   result.userSeconds.clear();
   result.cpuSeconds.clear();
+  std::size_t first = 0;
   for (auto _ : state) {
-    double limit = 0;
-    double run = 0;
-    std::string limitList;
-    std::string runList;
-    for (int turn = 0; turn < 2; ++turn) {
+    std::vector<double> seconds(sides);
+    std::vector<std::string> lists(sides);
+    for (std::size_t turn = 0; turn < sides; ++turn) {
+      const std::size_t side = (first + turn) % sides;
       installation.ResetList();
       const auto start = std::chrono::steady_clock::now();
-      if ((turn == 0) == runFirst) {
-        const bool ran = runOnce(result);
-        run = Seconds(std::chrono::steady_clock::now() - start);
-        if (!ran) {
-          state.SkipWithError("the run did not run to its end");
-          return;
-        }
-        runList = installation.ListBytes();
-      } else {
-        if (!installation.RunLimit()) {
-          state.SkipWithError("the limit could not write the sound list");
-          return;
-        }
-        limit = Seconds(std::chrono::steady_clock::now() - start);
-        limitList = installation.ListBytes();
+      const bool ran = turnOf(side);
+      seconds[side] = Seconds(std::chrono::steady_clock::now() - start);
+      if (!ran) {
+        state.SkipWithError(side == 0 ? "the run did not run to its end"
+                                      : "a limit could not write the sound list");
+        return;
       }
+      lists[side] = installation.ListBytes();
     }
-    runFirst = !runFirst;
+    first = (first + 1) % sides;
 
-    // Both must have written lists of the same size, the run's holding every new sound.
-    if (runList.size() != limitList.size() ||
-        runList.find("SoundFile" + Padded(installation.FinalEntries(), 3) + "=") ==
-            std::string::npos) {
+    // Every side must have written a list of the same size, the run's holding every new sound.
+    if (lists[0].find("SoundFile" + Padded(installation.FinalEntries(), 3) + "=") ==
+            std::string::npos ||
+        std::any_of(lists.begin(), lists.end(),
+                    [&lists](const std::string& list) { return list.size() != lists[0].size(); })) {
       state.SkipWithError("the run did not write the expected sound list");
       return;
     }
-    state.SetIterationTime(run);
-    result.ratios.push_back(run / limit);
-    result.runSeconds += run;
-    result.limitSeconds += limit;
+    state.SetIterationTime(seconds[0]);
+    result.runSeconds += seconds[0];
+    for (std::size_t side = 1; side < sides; ++side) {
+      Limit& limit = result.limits[side - 1];
+      limit.ratios.push_back(seconds[0] / seconds[side]);
+      limit.seconds += seconds[side];
+    }
   }
+  const Limit& bearer = result.limits.front();
   state.counters["limit_ms"] =
-      benchmark::Counter(result.limitSeconds * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = result.limitSeconds > 0 ? result.runSeconds / result.limitSeconds : 0;
+      benchmark::Counter(bearer.seconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = bearer.seconds > 0 ? result.runSeconds / bearer.seconds : 0;
   g_results.push_back(std::move(result));
+}
+
+// The limit in the benchmark's own process.
+Limit InThisProcess(const Installation& installation) {
+  return {"in this process", [&installation] { return installation.RunLimit(); }, {}, 0};
+}
+
+// The figures of a run at the benchmark's size, held against limits.
+Result ResultOf(const benchmark::State& state, const char* how, double goal,
+                std::vector<Limit> limits) {
+  return {.how = how,
+          .aircraft = static_cast<int>(state.range(0)),
+          .stockSounds = static_cast<int>(state.range(1)),
+          .goal = goal,
+          .limits = std::move(limits),
+          .runSeconds = 0,
+          .userSeconds = {},
+          .cpuSeconds = {}};
 }
 
 // The run in this process: the phases called directly.
@@ -334,11 +324,12 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
   for (char& c : root) {
     if (c == '/') c = '\\';
   }
-  AgainstFloor(state, installation, 2, [&root](Result&) {
-    CSoundSetupRun run(root);
-    run.RegisterEveryAircraft();
-    return run.Commit() == 1;
-  });
+  AgainstFloor(state, installation, ResultOf(state, "in process", 2, {InThisProcess(installation)}),
+               [&root](Result&) {
+                 CSoundSetupRun run(root);
+                 run.RegisterEveryAircraft();
+                 return run.Commit() == 1;
+               });
 }
 BENCHMARK(BM_WholeRunAgainstFloor)
     ->Args({1000, 1500})
@@ -356,13 +347,26 @@ void BM_ProcessAgainstFloor(benchmark::State& state) {
   const Installation installation(static_cast<int>(state.range(0)),
                                   static_cast<int>(state.range(1)));
   const std::string program = installation.InstallProgram();
-  AgainstFloor(state, installation, 1.5, [&program](Result& result) {
-    const CpuTime cpu = RunProgram(program);
-    if (cpu.user < 0) return false;
-    result.userSeconds.push_back(cpu.user);
-    result.cpuSeconds.push_back(cpu.total);
-    return true;
-  });
+  // The goal is held against the limit as a process of its own, started as the program is, so
+  // that both pay alike for a process's start, its first touches of memory and where the system
+  // places it; the limit in this process, which pays for none of that, is shown beside it.
+  const std::string limitProgram = SOUNDSETUP_LIMIT_PROGRAM;
+  const std::vector<std::string> limitArguments = installation.LimitArguments();
+  Limit asAProcess{"as a process",
+                   [&limitProgram, &limitArguments] {
+                     return RunProgram(limitProgram, limitArguments).user >= 0;
+                   },
+                   {},
+                   0};
+  AgainstFloor(state, installation,
+               ResultOf(state, "as a process", 1.5, {asAProcess, InThisProcess(installation)}),
+               [&program](Result& result) {
+                 const CpuTime cpu = RunProgram(program);
+                 if (cpu.user < 0) return false;
+                 result.userSeconds.push_back(cpu.user);
+                 result.cpuSeconds.push_back(cpu.total);
+                 return true;
+               });
 }
 BENCHMARK(BM_ProcessAgainstFloor)
     ->Args({1000, 1500})
@@ -388,17 +392,26 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (Result& result : g_results) {
-    if (result.ratios.empty()) continue;
-    std::sort(result.ratios.begin(), result.ratios.end());
-    const std::size_t n = result.ratios.size();
-    std::printf(
-        "\n%s, %d aircraft, stock list of %d sounds: run %.1f ms, one-write limit %.1f ms per run; "
-        "ratio median %.2f (%.2f to %.2f over %zu alternated runs; goal: at most %.1f)\n",
-        result.userSeconds.empty() ? "in process" : "as a process", result.aircraft,
-        result.stockSounds, result.runSeconds * 1000 / static_cast<double>(n),
-        result.limitSeconds * 1000 / static_cast<double>(n), Median(result.ratios),
-        result.ratios.front(), result.ratios.back(), n, result.goal);
+  for (const Result& result : g_results) {
+    const std::size_t n = result.limits.front().ratios.size();
+    if (n == 0) continue;
+    std::printf("\n%s, %d aircraft, stock list of %d sounds: run %.1f ms per run\n", result.how,
+                result.aircraft, result.stockSounds,
+                result.runSeconds * 1000 / static_cast<double>(n));
+    for (const Limit& limit : result.limits) {
+      std::vector<double> ratios = limit.ratios;
+      std::sort(ratios.begin(), ratios.end());
+      std::printf(
+          "  against the one-write limit %s, %.1f ms per run: ratio median %.2f (%.2f to "
+          "%.2f over %zu alternated runs",
+          limit.how, limit.seconds * 1000 / static_cast<double>(n), Median(ratios), ratios.front(),
+          ratios.back(), n);
+      if (&limit == &result.limits.front()) {
+        std::printf("; goal: at most %.1f)\n", result.goal);
+      } else {
+        std::printf(")\n");
+      }
+    }
     if (!result.userSeconds.empty()) {
       std::printf("  the program's CPU time: user median %.1f ms, user and system median %.1f ms\n",
                   Median(result.userSeconds) * 1000, Median(result.cpuSeconds) * 1000);
