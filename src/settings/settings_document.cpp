@@ -235,8 +235,55 @@ void CSettingsDocument::SetValue(std::string_view section, std::string_view key,
   SetIn(SectionFor(CutAtNul(section)), key, value);
 }
 
+SettingsValueSet::SettingsValueSet(std::span<const SettingsValue> values) {
+  std::vector<std::size_t> starts;
+  for (const SettingsValue& value : values) {
+    starts.push_back(m_texts.size());
+    m_texts.append(CutAtNul(value.key)).push_back('\0');
+    m_texts.append(CutAtNul(value.value)).push_back('\0');
+  }
+  for (const std::size_t start : starts) {
+    const std::string_view key = m_texts.c_str() + start;
+    m_values.push_back({key, m_texts.c_str() + start + key.size() + 1});
+  }
+  // Keys of ASCII bytes match by the same rule under every code page.
+  const auto ascii = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  m_copiedWhole = !m_values.empty() && m_values.size() <= kScannedSectionSize;
+  for (std::size_t i = 0; m_copiedWhole && i < m_values.size(); ++i) {
+    const SettingsValue& value = m_values[i];
+    m_copiedWhole =
+        ascii(value.key) && KeyReadsBack(value.key) && ValueReadsBack(value.value) &&
+        std::none_of(m_values.begin(), m_values.begin() + static_cast<std::ptrdiff_t>(i),
+                     [&value](const SettingsValue& before) {
+                       return SettingsNamesMatch(before.key, value.key);
+                     });
+  }
+}
+
 void CSettingsDocument::SetValues(std::string_view section, std::span<const SettingsValue> values) {
+  SetValuesIn(SectionFor(CutAtNul(section)), values);
+}
+
+void CSettingsDocument::SetValues(std::string_view section, const SettingsValueSet& values) {
   SettingsSection& node = SectionFor(CutAtNul(section));
+  if (!node.entries.empty() || !values.m_copiedWhole) {
+    SetValuesIn(node, values.m_values);
+    return;
+  }
+  // What SetValue would make of each value, one after the other, in one copy (its last NUL is the
+  // one that Allocate puts after the room).
+  char* const texts = m_texts.Allocate(values.m_texts.size() - 1);
+  std::memcpy(texts, values.m_texts.data(), values.m_texts.size() - 1);
+  node.entries.reserve(values.m_values.size());
+  for (const SettingsValue& value : values.m_values) {
+    node.entries.push_back(SettingsEntry(texts + (value.key.data() - values.m_texts.data())));
+  }
+}
+
+void CSettingsDocument::SetValuesIn(SettingsSection& node, std::span<const SettingsValue> values) {
   // A section made for these values gets its room at once (a sound's ten parameters would grow it
   // four times); one that holds entries keeps the exact room that it was read with.
   if (node.entries.empty()) node.entries.reserve(values.size());

@@ -75,6 +75,23 @@ struct SettingsValue {
   std::string_view value;
 };
 
+// Values that are set together again and again (a sound's ten defaults), cut at their first NULs
+// and checked once: when no two keys match, every text reads back as itself and the keys are
+// ASCII and few enough for a short section, SetValues gives a section that holds nothing yet all
+// of them with one copy of their texts.
+class SettingsValueSet {
+ public:
+  explicit SettingsValueSet(std::span<const SettingsValue> values);
+  SettingsValueSet(const SettingsValueSet&) = delete;
+  SettingsValueSet& operator=(const SettingsValueSet&) = delete;
+
+ private:
+  friend class CSettingsDocument;
+  std::string m_texts;                  // each key, a NUL, its value and a NUL, in order
+  std::vector<SettingsValue> m_values;  // in m_texts
+  bool m_copiedWhole = false;           // whether a section that holds nothing takes m_texts whole
+};
+
 // Sections are found through a table of their numbers by case-folded name, and the keys of a
 // section that outgrows a short scan (the sound list's SoundList holds thousands) through one of
 // its own: a lookup costs the length of the name, not the size of the document, and finds what a
@@ -120,6 +137,8 @@ class CSettingsDocument {
   void SetValue(std::string_view section, std::string_view key, std::string_view value);
   // Stores each of values under section, as SetValue would one after the other.
   void SetValues(std::string_view section, std::span<const SettingsValue> values);
+  // The same for a set of values: for a section that holds nothing, one copy when the set allows.
+  void SetValues(std::string_view section, const SettingsValueSet& values);
   // Forgets every section and entry; the remembered path stays.
   void Clear();
 
@@ -169,6 +188,8 @@ class CSettingsDocument {
   void StoreValue(SettingsEntry& entry, std::string_view value);
   // SetValue in the section found or made for it.
   void SetIn(SettingsSection& section, std::string_view key, std::string_view value);
+  // SetValues in the section found or made for them.
+  void SetValuesIn(SettingsSection& section, std::span<const SettingsValue> values);
   // SetIn with key and value cut at their first NUL already.
   void SetCutIn(SettingsSection& section, std::string_view key, std::string_view value);
   // The text of a new entry: key, a NUL, value and a NUL, copied.

@@ -89,31 +89,50 @@ TEST(SettingsDocument, StoresAndLooksUpByName) {
        {{"S", "MaxDistance", "1"}, {"s", "MaxDist", "2"}, {"S", "MaxDistance", "3"}},
        {{"S", {{"MaxDistance", "3"}, {"MaxDist", "2"}}}},
        {{"S", "maxdist", "2"}}},
+      {"keys set together match each other as they match stored ones",
+       {{"S", "Looped", "1"}, {"S", "k", "2"}, {"S", "LOOPED", "3"}, {"S", "K\0x"s, "4"}},
+       {{"S", {{"Looped", "3"}, {"k", "4"}}}},
+       {{"s", "looped", "3"}}},
+      {"a set with a text that may not read back is stored as SetValue stores it",
+       {{"T", "k", " v"}, {"T", "j", "w"}},
+       {{"T", {{"k", " v"}, {"j", "w"}}}},
+       {{"T", "K", " v"}}},
       {"an empty value is a value, not the default",
        {{"S", "k", "v"}, {"S", "k", ""}},
        {{"S", {{"k", ""}}}},
        {{"S", "k", ""}}},
   };
   // Each case is made by SetValue one at a time, and by SetValues for each run of sets under the
-  // same section text.
+  // same section text, of the values themselves and of a set made of them (which a section that
+  // holds nothing takes in one copy when its texts allow).
+  enum class By { kSetValue, kSetValues, kValueSet };
   for (const ModelCase& c : cases) {
-    for (const bool grouped : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (grouped ? ", by SetValues" : ""));
+    bool mayNotReadBack = false;  // as SetValue leaves it
+    for (const By by : {By::kSetValue, By::kSetValues, By::kValueSet}) {
+      SCOPED_TRACE(std::string(c.what) + (by == By::kSetValues  ? ", by SetValues"
+                                          : by == By::kValueSet ? ", by a set of values"
+                                                                : ""));
       CSettingsDocument document;
       for (std::size_t i = 0; i < c.sets.size();) {
         std::size_t end = i + 1;
-        if (!grouped) {
+        if (by == By::kSetValue) {
           document.SetValue(c.sets[i].section, c.sets[i].key, c.sets[i].value);
         } else {
           std::vector<SettingsValue> values;
           for (end = i; end < c.sets.size() && c.sets[end].section == c.sets[i].section; ++end) {
             values.push_back({c.sets[end].key, c.sets[end].value});
           }
-          document.SetValues(c.sets[i].section, values);
+          if (by == By::kSetValues) {
+            document.SetValues(c.sets[i].section, values);
+          } else {
+            document.SetValues(c.sets[i].section, SettingsValueSet(values));
+          }
         }
         i = end;
       }
       EXPECT_EQ(ContentsOf(document), c.expected);
+      if (by == By::kSetValue) mayNotReadBack = document.MayNotReadBack();
+      EXPECT_EQ(document.MayNotReadBack(), mayNotReadBack);
       for (const Lookup& lookup : c.lookups) {
         SCOPED_TRACE("lookup of [" + lookup.section + "] " + lookup.key);
         const std::string_view value = document.GetValue(lookup.section, lookup.key, kDefault);

@@ -17,5 +17,7 @@ constexpr SettingsValue kSoundDefaults[] = {
 std::span<const SettingsValue> SoundDefaults() { return kSoundDefaults; }
 
 void WriteSoundDefaults(CSettingsDocument& document, std::string_view soundName) {
-  document.SetValues(soundName, kSoundDefaults);
+  // Checked once, set for every new sound with one copy.
+  static const SettingsValueSet defaults(kSoundDefaults);
+  document.SetValues(soundName, defaults);
 }
