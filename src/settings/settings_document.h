@@ -13,6 +13,7 @@
 #include "settings/name_table.h"
 #include "settings/settings_storage.h"
 
+class CFile;
 struct SettingsFileBytes;
 struct SettingsFileLoad;
 
@@ -114,10 +115,10 @@ class CSettingsDocument {
   // Load, and loaded gets what the load took of the file and which file it was (see
   // settings_file.h), so that a later look at the file can tell whether it still holds that.
   int Load(std::string_view path, SettingsFileLoad& loaded);
-  // The bytes that a load took of a file (ReadSettingsFileBytes, which ends them before any 0x1A)
-  // read in as Load reads them once the file is open: the document keeps their buffer, and its
-  // texts lie there. The path is not changed. The result as Load gives it.
-  int LoadBytes(SettingsFileBytes bytes);
+  // Load of file, open for reading already, which it closes: loaded gets what it took of the file
+  // and which file it was. The path is not changed. The result as Load gives it. Throws
+  // std::bad_alloc when the memory for the file's bytes is missing.
+  int LoadOpenFile(CFile& file, SettingsFileLoad& loaded);
   // SaveAs with the remembered path.
   int Save();
   // Remembers path, then replaces that file's content with the document in the written form,
@@ -169,6 +170,11 @@ class CSettingsDocument {
  private:
   friend int ReadSettings(std::string_view bytes, CSettingsDocument& document);
   class Storing;
+
+  // The bytes that a load took of a file (ReadSettingsFileBytes, which ends them before any 0x1A)
+  // read in as Load reads them once the file is open: the document keeps their buffer, and its
+  // texts lie there. The result as Load gives it.
+  int LoadBytes(SettingsFileBytes bytes);
 
   // REQUIRES: bytes holds size bytes, none of them 0x1A (its callers have cut them there), and one
   // byte of room after them. Reads them in as ReadSettings does and keeps them: the texts read lie

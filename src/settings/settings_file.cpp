@@ -213,15 +213,19 @@ int CSettingsDocument::Load(std::string_view path, SettingsFileLoad& loaded) {
     CFile file;
     if (!OpenSettingsFileForLoad(file, name)) return 0;
     m_path = name;
-    loaded.identity = file.GetIdentity();
-    SettingsFileBytes bytes = ReadSettingsFileBytes(file);
-    loaded.content = ContentOf(bytes.View());
-    return LoadBytes(std::move(bytes));
+    return LoadOpenFile(file, loaded);
   } catch (const std::bad_alloc&) {
     // Cut short anywhere, even between a section and its first entry.
     m_mayNotReadBack = true;
     return 0;
   }
+}
+
+int CSettingsDocument::LoadOpenFile(CFile& file, SettingsFileLoad& loaded) {
+  loaded.identity = file.GetIdentity();
+  SettingsFileBytes bytes = ReadSettingsFileBytes(file);
+  loaded.content = ContentOf(bytes.View());
+  return LoadBytes(std::move(bytes));
 }
 
 int CSettingsDocument::LoadBytes(SettingsFileBytes bytes) {

@@ -212,10 +212,7 @@ int CStagedInstallation::LoadList(const std::string& path, CSettingsDocument& do
     CFile file;
     if (file.Open(path, kOpenToLoad)) {
       opened = true;
-      loaded.identity = file.GetIdentity();
-      SettingsFileBytes bytes = ReadSettingsFileBytes(file);
-      loaded.content = ContentOf(bytes.View());
-      result = document.LoadBytes(std::move(bytes));
+      result = document.LoadOpenFile(file, loaded);
     } else if (!ExistsOnDisk(path)) {
       // A missing list is made empty by its load, when its folder is there.
       if (platform::PlaceOf(path)) {
