@@ -81,11 +81,11 @@ refused_case() {
   dir=$(make_installation "$label") || { fail "$label: no installation"; return; }
   SOUNDSETUP_TEST_SEAMS="refuse-changes not-elevated" wine_gui_start "$dir" "$dir/soundsetup.exe"
   # The first start of a program in the prefix can take a while.
-  question=$(wine_gui_wait_window soundsetup 120) || { fail "$label: no question"; return; }
+  question=$(wine_gui_wait_window soundsetup 120) || { wine_gui_note_exit; fail "$label: no question"; return; }
   expect_eq "$(owner_of "$question")" run "$label: who asks"
   registered "$dir" && fail "$label: the list changed before the answer"
   answer "$label" "$question"
-  closing=$(wine_gui_wait_window soundsetup 120) || { fail "$label: no closing message"; return; }
+  closing=$(wine_gui_wait_window soundsetup 120) || { wine_gui_note_exit; fail "$label: no closing message"; return; }
   expect_eq "$(owner_of "$closing")" copy "$label: who shows the closing message"
   # The copy's first box comes after its changes: it asked no question.
   registered "$dir" || fail "$label: the copy's first box came before the changes"
@@ -107,11 +107,11 @@ own_box_case() {
   before=$(snapshot "$dir")
   SOUNDSETUP_TEST_SEAMS="$seams" wine_gui_start "$dir" "$dir/soundsetup.exe" "$@"
   if [ "$asks" = asks ]; then
-    question=$(wine_gui_wait_window soundsetup 120) || { fail "$label: no question"; return; }
+    question=$(wine_gui_wait_window soundsetup 120) || { wine_gui_note_exit; fail "$label: no question"; return; }
     expect_eq "$(owner_of "$question")" run "$label: who asks"
     answer "$label" "$question"
   fi
-  closing=$(wine_gui_wait_window soundsetup 120) || { fail "$label: no closing message"; return; }
+  closing=$(wine_gui_wait_window soundsetup 120) || { wine_gui_note_exit; fail "$label: no closing message"; return; }
   expect_eq "$(owner_of "$closing")" run "$label: who shows the closing message"
   expect_eq "$(running_copies)" 0 "$label: copies running"
   answer "$label" "$closing"
@@ -128,9 +128,9 @@ unarmed_case() {
   local label=players_program_ignores_the_seams dir question closing
   dir=$(PROGRAM=$SOUNDSETUP_EXE make_installation "$label") || { fail "$label: no installation"; return; }
   SOUNDSETUP_TEST_SEAMS="refuse-changes not-elevated" wine_gui_start "$dir" "$dir/soundsetup.exe"
-  question=$(wine_gui_wait_window soundsetup 120) || { fail "$label: no question"; return; }
+  question=$(wine_gui_wait_window soundsetup 120) || { wine_gui_note_exit; fail "$label: no question"; return; }
   answer "$label" "$question"
-  closing=$(wine_gui_wait_window soundsetup 120) || { fail "$label: no closing message"; return; }
+  closing=$(wine_gui_wait_window soundsetup 120) || { wine_gui_note_exit; fail "$label: no closing message"; return; }
   expect_eq "$(owner_of "$closing")" run "$label: who shows the closing message"
   answer "$label" "$closing"
   finish_run "$label"

@@ -13,6 +13,8 @@
 #   wine_gui_no_window NAME SECS      succeeds when no window named NAME shows up within SECS
 #   wine_gui_wait_exit [SECS]         waits for the program; sets $WINE_GUI_EXIT_CODE (call it in
 #                                     the script's own shell, never inside $(...))
+#   wine_gui_note_exit                after a failed wait, in the script's own shell: logs the exit
+#                                     code of a program that has ended
 #   wine_gui_screenshot FILE          the whole screen as a PNG
 #   wine_gui_run_yes DIR WHAT         the program under test, copied into DIR, run there with the
 #                                     question answered Yes and the closing message closed; its
@@ -76,10 +78,17 @@ wine_gui_begin() {
   wine_gui_use_prefix "$1" || exit 1
 }
 
+# Wine's own errors go to a log of each start, shown when a wait for the program fails.
+WINE_GUI_STARTS=0
+WINE_GUI_LOG=
+
 wine_gui_start() {
   local dir=$1
   shift
-  background_start "$dir" "$WINE_GUI_TOOLS/wine-run" "$WINEPREFIX" "$@" < /dev/null
+  WINE_GUI_STARTS=$((WINE_GUI_STARTS + 1))
+  WINE_GUI_LOG="$WINE_GUI_WORK/program-$WINE_GUI_STARTS.log"
+  WINEDEBUG="${WINEDEBUG:-fixme-all}" \
+    background_start "$dir" "$WINE_GUI_TOOLS/wine-run" "$WINEPREFIX" "$@" < /dev/null 2> "$WINE_GUI_LOG"
 }
 
 wine_gui_screenshot() {
@@ -97,6 +106,10 @@ wine_gui_fail() {
     wine_gui_log "the program still runs"
   elif [ -n "$BACKGROUND_PID" ]; then
     wine_gui_log "the program has already ended"
+  fi
+  if [ -s "$WINE_GUI_LOG" ]; then
+    wine_gui_log "what Wine printed for it:"
+    tail -n 20 "$WINE_GUI_LOG" >&2
   fi
   wine_gui_log "$*"
   return 1
@@ -120,6 +133,13 @@ wine_gui_wait_window() {
       return 0
     fi
     [ "$SECONDS" -lt "$deadline" ] || break
+    # A program that has ended shows nothing more: one last look, then the failure.
+    if [ -n "$BACKGROUND_PID" ] && ! background_running; then
+      window=$(wine_gui_find_window "$name")
+      [ -z "$window" ] || { printf '%s\n' "$window"; return 0; }
+      wine_gui_fail "the program ended without a window named \"$name\""
+      return 1
+    fi
     sleep "$WINE_GUI_POLL"
   done
   wine_gui_fail "no window named \"$name\" within ${limit}s"
@@ -154,6 +174,14 @@ wine_gui_no_window() {
     background_running || return 0
     sleep "$WINE_GUI_POLL"
   done
+}
+
+# After a failed wait in the script's own shell: the exit code of a program that has ended.
+wine_gui_note_exit() {
+  if [ -n "$BACKGROUND_PID" ] && ! background_running && wine_gui_wait_exit 5; then
+    wine_gui_log "the program's exit code: $WINE_GUI_EXIT_CODE"
+  fi
+  return 0
 }
 
 wine_gui_wait_exit() {

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Every Windows program that the tests start goes through tools/wine-run, whose loader must place
+# its heap where it cannot take the page at 0x7ffe0000 that each Windows process needs: right
+# after the loader's own image. Placed at random, the heap covers that page in about 1 start of
+# several thousand, and the program then ends at once without running (a window test waits in
+# vain for its box, a unit test fails before its first line). Skipped where the system refuses to
+# turn address randomisation off, as some containers do.
+source "$SOUNDSETUP_SOURCE/tests/e2e/lib/common.sh"
+# shellcheck source=lib/background.sh
+. "$SOUNDSETUP_SOURCE/tests/e2e/lib/background.sh"
+set +e
+
+if ! setarch -R true 2>/dev/null; then
+  echo "SKIP: this system does not let a program turn address randomisation off"
+  exit 77
+fi
+
+prefix="$SOUNDSETUP_BUILD/wineprefix"
+loader_and_heap() {
+  # The pages of the loader's image (the file that the process runs) and the heap's first page.
+  local exe
+  exe=$(readlink "/proc/$1/exe") || return 1
+  awk -v exe="$exe" '
+    $6 == exe { split($1, r, "-"); end = r[2] }
+    $6 == "[heap]" && heap == "" { split($1, r, "-"); heap = r[1] }
+    END { if (end == "" || heap == "") exit 1; print end, heap }' "/proc/$1/maps"
+}
+
+# Three starts: a heap that lands after the loader by chance would do so once in about 16,000.
+for start in 1 2 3; do
+  # A command interpreter that waits on a pipe that this script holds open, until it is stopped.
+  fifo="$scratch/input-$start"
+  mkfifo "$fifo"
+  exec 3<>"$fifo"
+  background_start "$scratch" "$SOUNDSETUP_SOURCE/tools/wine-run" "$prefix" cmd /k <&3 3>&- >/dev/null 2>&1
+  placed=
+  deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ] && background_running; do
+    exe=$(readlink "/proc/$BACKGROUND_PID/exe" 2>/dev/null)
+    case "$exe" in
+      */wine64 | */wine) placed=$(loader_and_heap "$BACKGROUND_PID") && break ;;
+    esac
+    sleep 0.1
+  done
+  if [ -z "$placed" ]; then
+    fail "start $start: the loader and its heap were not seen"
+  else
+    read -r loader_end heap_start <<< "$placed"
+    expect_eq "$heap_start" "$loader_end" "start $start: the heap's first page (after the loader's image)"
+  fi
+  background_stop
+  exec 3>&-
+  background_wait_exit 60 || fail "start $start: the interpreter did not end"
+done
+
+finish
