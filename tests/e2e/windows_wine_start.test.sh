@@ -16,30 +16,31 @@ if ! setarch -R true 2>/dev/null; then
 fi
 
 prefix="$SOUNDSETUP_BUILD/wineprefix"
-loader_and_heap() {
-  # The pages of the loader's image (the file that the process runs) and the heap's first page.
+
+# The end of the loader's image and the heap's first page in process PID, once the process runs
+# the loader (before, it is the shell or setarch on their way to it).
+loader_end_and_heap() {
   local exe
-  exe=$(readlink "/proc/$1/exe") || return 1
+  exe=$(readlink "/proc/$1/exe" 2>/dev/null) || return 1
+  case "$exe" in */wine64 | */wine) ;; *) return 1 ;; esac
   awk -v exe="$exe" '
     $6 == exe { split($1, r, "-"); end = r[2] }
     $6 == "[heap]" && heap == "" { split($1, r, "-"); heap = r[1] }
     END { if (end == "" || heap == "") exit 1; print end, heap }' "/proc/$1/maps"
 }
 
-# Three starts: a heap that lands after the loader by chance would do so once in about 16,000.
+# A command interpreter waits on a pipe that this script holds open, until it is stopped.
+mkfifo "$scratch/input"
+exec 3<>"$scratch/input"
+
+# Three starts: placed at random, the heap would begin right after the loader once in about
+# 260,000 (the pages of the gigabyte it is placed in).
 for start in 1 2 3; do
-  # A command interpreter that waits on a pipe that this script holds open, until it is stopped.
-  fifo="$scratch/input-$start"
-  mkfifo "$fifo"
-  exec 3<>"$fifo"
   background_start "$scratch" "$SOUNDSETUP_SOURCE/tools/wine-run" "$prefix" cmd /k <&3 3>&- >/dev/null 2>&1
   placed=
   deadline=$((SECONDS + 60))
   while [ "$SECONDS" -lt "$deadline" ] && background_running; do
-    exe=$(readlink "/proc/$BACKGROUND_PID/exe" 2>/dev/null)
-    case "$exe" in
-      */wine64 | */wine) placed=$(loader_and_heap "$BACKGROUND_PID") && break ;;
-    esac
+    placed=$(loader_end_and_heap "$BACKGROUND_PID") && break
     sleep 0.1
   done
   if [ -z "$placed" ]; then
@@ -49,8 +50,8 @@ for start in 1 2 3; do
     expect_eq "$heap_start" "$loader_end" "start $start: the heap's first page (after the loader's image)"
   fi
   background_stop
-  exec 3>&-
   background_wait_exit 60 || fail "start $start: the interpreter did not end"
 done
+exec 3>&-
 
 finish

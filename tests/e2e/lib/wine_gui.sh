@@ -133,10 +133,8 @@ wine_gui_wait_window() {
       return 0
     fi
     [ "$SECONDS" -lt "$deadline" ] || break
-    # A program that has ended shows nothing more: one last look, then the failure.
+    # A program that has ended shows nothing more (a run waits for the copy it starts).
     if [ -n "$BACKGROUND_PID" ] && ! background_running; then
-      window=$(wine_gui_find_window "$name")
-      [ -z "$window" ] || { printf '%s\n' "$window"; return 0; }
       wine_gui_fail "the program ended without a window named \"$name\""
       return 1
     fi
